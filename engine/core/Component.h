@@ -1,0 +1,66 @@
+#pragma once
+/// Base of every behaviour attached to a game object, with the lifecycle hooks the frame loop calls.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Object.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject* GetGameObject() const { return _gameObject; }
+    Transform& GetTransform() const;
+    const std::string& GetName() const override;
+
+    bool IsEnabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    /// Enabled and on an object that is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+    bool HasStarted() const { return _started; }
+    bool HasAwoken() const { return _awoken; }
+
+    template <class T> T* GetComponent() const;
+
+protected:
+    friend class GameObject;
+    friend class Engine;
+    friend class Transform;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool focused) {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnTransformParentChanged() {}
+    virtual void OnTransformChildrenChanged() {}
+    /// Components that never need Update or LateUpdate can opt out of the per-frame lists.
+    virtual bool WantsUpdate() const { return true; }
+
+private:
+    // Lifecycle bookkeeping driven by GameObject and Engine.
+    void DoAwake();
+    void DoEnable();
+    void DoDisable();
+    void DoDestroyHooks();
+
+    GameObject* _gameObject = nullptr;
+    uint64_t _order = 0; // global attach order: sorts components within their object
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enableCalled = false; // OnEnable ran and OnDisable has not yet
+    bool _destroyHooksRun = false;
+};
+
+} // namespace eng
