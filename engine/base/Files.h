@@ -28,8 +28,8 @@ public:
     Result<bool> Exists(std::string_view name) const;
     Result<std::vector<uint8_t>> ReadAll(std::string_view name) const;
     Result<std::string> ReadText(std::string_view name) const;
-    /// Replaces the file as a whole or not at all: a temporary beside it is written and synced, renamed over the
-    /// target, then the folder is synced. Creates this folder if missing.
+    /// Replaces the file as a whole or not at all: a temporary beside it is written and synced, renamed over
+    /// the target, then the folder is synced. Creates this folder if missing.
     Status WriteAtomic(std::string_view name, std::span<const uint8_t> bytes) const;
     Status WriteAtomic(std::string_view name, std::string_view text) const;
     /// Removes the file; a file that is already missing is not an error.

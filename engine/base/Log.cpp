@@ -21,9 +21,12 @@ LogState& State() {
 
 const char* LevelTag(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "I";
-    case LogLevel::Warning: return "W";
-    case LogLevel::Error: return "E";
+    case LogLevel::Info:
+        return "I";
+    case LogLevel::Warning:
+        return "W";
+    case LogLevel::Error:
+        return "E";
     }
     return "?";
 }
@@ -39,7 +42,16 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fprintf(s.file, "%s %.*s\n", LevelTag(level), int(text.size()), text.data());
         std::fflush(s.file);
     }
-    for (LogCapture* c : s.captures) c->Push(level, text);
+    for (LogCapture* c : s.captures)
+        c->Push(level, text);
+}
+
+void Log::Exception(std::string_view context, const std::exception& e) {
+    if (context.empty()) {
+        Write(LogLevel::Error, e.what());
+        return;
+    }
+    Write(LogLevel::Error, fmt::format("{}: {}", context, e.what()));
 }
 
 void Log::SetMinLevel(LogLevel level) {
@@ -80,7 +92,9 @@ std::vector<LogLine> LogCapture::Lines() const {
     return _lines;
 }
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 bool LogCapture::ContainsExact(std::string_view line) const {
     std::lock_guard lock(_mutex);

@@ -1,6 +1,8 @@
 #pragma once
-/// One thread-safe UTF-8 logger with three levels; sinks are standard error, an optional file and test captures.
+/// One thread-safe UTF-8 logger with three levels; sinks are standard error, an optional file and test
+/// captures.
 #include <cstdint>
+#include <exception>
 #include <fmt/format.h>
 #include <functional>
 #include <mutex>
@@ -34,7 +36,10 @@ public:
         Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
     }
 
-    /// Lines below this level are dropped by every sink.
+    /// Logs a caught exception as an error: "<context>: <what()>" (just the message when context is empty).
+    static void Exception(std::string_view context, const std::exception& e);
+
+    /// Lines below this level are dropped by every sink (the verbosity filter).
     static void SetMinLevel(LogLevel level);
     /// Echo to standard error (on by default).
     static void SetConsole(bool on);

@@ -12,7 +12,9 @@ struct Error {
     std::string message;
 };
 
-inline Error Fail(std::string message) { return Error{std::move(message)}; }
+inline Error Fail(std::string message) {
+    return Error{std::move(message)};
+}
 
 /// Either a T or an E. E defaults to Error; other error types (JSON parse errors) carry more detail.
 template <class T, class E = Error> class Result {
