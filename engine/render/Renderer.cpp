@@ -1,0 +1,594 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/GlyphCache.h"
+#include "engine/render/TextLayout.h"
+
+#include <cmath>
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace eng {
+namespace {
+
+constexpr int QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
+/// Brightness of the unrevealed look.
+constexpr float REVEAL_DARKEN = 0.6f;
+constexpr int CORNER_SEGMENTS = 8;
+constexpr int HOLE_SEGMENTS = 64;
+
+uint8_t ToByte(float v) {
+    return uint8_t(std::lround(Clamp01(v) * 255.0f));
+}
+SDL_Color ToSdl(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+float Luminance(Color c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
+
+Color RevealColor(Color c, float reveal) {
+    float l = Luminance(c) * REVEAL_DARKEN;
+    return Color::Lerp(Color(l, l, l, c.a), c, reveal);
+}
+
+void SetColor(SDL_Vertex* v, int n, Color c) {
+    SDL_Color sc = ToSdl(c);
+    for (int i = 0; i < n; ++i)
+        v[i].color = sc;
+}
+
+Vec2 Rotate(Vec2 v, float cs, float sn) {
+    return {v.x * cs - v.y * sn, v.x * sn + v.y * cs};
+}
+
+float Mod360(float a) {
+    a = std::fmod(a, 360.0f);
+    return a < 0 ? a + 360.0f : a;
+}
+
+// The point of the unit square's border (centred at 0.5, 0.5) in the direction of angle degrees.
+Vec2 SquarePoint(float degrees) {
+    float dx = std::cos(degrees * DEG2RAD), dy = std::sin(degrees * DEG2RAD);
+    float m = std::max(std::fabs(dx), std::fabs(dy));
+    return {0.5f + 0.5f * dx / m, 0.5f + 0.5f * dy / m};
+}
+
+} // namespace
+
+/// Maps the unit square (s right, t up) onto a drawn quad: screen position and texture coordinates.
+struct Renderer::Frame {
+    Vec2 origin, axisX, axisY;
+    float uLeft = 0, uRight = 1, vBottom = 1, vTop = 0;
+    float texW = 1, texH = 1;
+    Rect src;
+
+    Frame(const QuadDraw& q) {
+        if (q.texture) {
+            texW = float(std::max(q.texture->Width(), 1));
+            texH = float(std::max(q.texture->Height(), 1));
+        }
+        src = (q.source.w > 0 && q.source.h > 0) ? q.source : Rect(0, 0, texW, texH);
+        uLeft = src.x / texW;
+        uRight = src.XMax() / texW;
+        vTop = src.y / texH;
+        vBottom = src.YMax() / texH;
+        if (q.flipX) std::swap(uLeft, uRight);
+        if (q.flipY) std::swap(vTop, vBottom);
+        float cs = 1, sn = 0;
+        if (q.rotation != 0) {
+            cs = std::cos(q.rotation * DEG2RAD);
+            sn = std::sin(q.rotation * DEG2RAD);
+        }
+        Vec2 pivot(q.dest.x + q.pivot.x * q.dest.w, q.dest.y + q.pivot.y * q.dest.h);
+        origin = pivot + Rotate(q.dest.Min() - pivot, cs, sn);
+        axisX = Rotate({q.dest.w, 0}, cs, sn);
+        axisY = Rotate({0, q.dest.h}, cs, sn);
+    }
+    Vec2 Pos(float s, float t) const { return origin + axisX * s + axisY * t; }
+};
+
+Renderer::Renderer(SDL_Renderer* sdl)
+    : _sdl(sdl), _alive(std::make_shared<int>(0)), _glyphs(std::make_unique<GlyphCache>(sdl)) {
+    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
+    _frameHeight = Height();
+    _textVertices.reserve(256);
+}
+
+Renderer::~Renderer() {
+    if (_sdl) DestroySdl();
+}
+
+void Renderer::DestroySdl() {
+    _glyphs.reset();
+    // Textures still held elsewhere see their owner gone; SDL frees them with the renderer.
+    _alive.reset();
+    if (_sdl) SDL_DestroyRenderer(_sdl);
+    _sdl = nullptr;
+}
+
+int Renderer::Width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_sdl, &w, &h);
+    return w;
+}
+
+int Renderer::Height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_sdl, &w, &h);
+    return h;
+}
+
+std::shared_ptr<Texture> Renderer::CreateTexture(int w, int h, const uint8_t* rgba) {
+    if (w <= 0 || h <= 0 || !rgba) {
+        Log::ErrorF("Cannot create a {}x{} texture without pixels", w, h);
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!texture) {
+        Log::ErrorF("Cannot create a {}x{} texture: {}", w, h, SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture, nullptr, rgba, w * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return std::shared_ptr<Texture>(new Texture(texture, w, h, _alive));
+}
+
+std::shared_ptr<Texture> Renderer::CreateTexture(const PixelBuffer& pixels) {
+    return CreateTexture(pixels.Width(), pixels.Height(), pixels.Bytes());
+}
+
+std::shared_ptr<Texture> Renderer::LoadTexture(const std::string& pngPath) {
+    SDL_Surface* surface = IMG_Load(pngPath.c_str());
+    if (!surface) {
+        Log::ErrorF("Cannot read image '{}': {}", pngPath, IMG_GetError());
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_sdl, surface);
+    int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        Log::ErrorF("Cannot create a texture from '{}': {}", pngPath, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return std::shared_ptr<Texture>(new Texture(texture, w, h, _alive));
+}
+
+void Renderer::BeginFrame(Color clear) {
+    _frameHeight = Height();
+    _clips.clear();
+    ApplyClip();
+    SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(_sdl, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(_sdl);
+}
+
+void Renderer::Present() {
+    SDL_RenderPresent(_sdl);
+}
+
+SDL_Texture* Renderer::GreyOf(const Texture& texture) {
+    Texture& t = const_cast<Texture&>(texture);
+    if (t._grey || t._greyFailed) return t._grey;
+    t._greyFailed = true;
+    int w = t._width, h = t._height;
+    SDL_Texture* target = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) {
+        Log::WarningF("Reveal look: cannot read a {}x{} texture back: {}", w, h, SDL_GetError());
+        return nullptr;
+    }
+    std::vector<uint32_t> pixels(size_t(w) * h);
+    SDL_Texture* previous = SDL_GetRenderTarget(_sdl);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(t._texture, &mode);
+    SDL_SetTextureBlendMode(t._texture, SDL_BLENDMODE_NONE);
+    bool ok = SDL_SetRenderTarget(_sdl, target) == 0;
+    if (ok) {
+        SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 0);
+        SDL_RenderClear(_sdl);
+        ok = SDL_RenderCopy(_sdl, t._texture, nullptr, nullptr) == 0 &&
+             SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+    }
+    SDL_SetRenderTarget(_sdl, previous);
+    SDL_SetTextureBlendMode(t._texture, mode);
+    SDL_DestroyTexture(target);
+    ApplyClip();
+    if (!ok) {
+        Log::WarningF("Reveal look: cannot read a {}x{} texture back: {}", w, h, SDL_GetError());
+        return nullptr;
+    }
+    for (uint32_t& p : pixels) {
+        float l = 0.299f * ((p >> 16) & 255) + 0.587f * ((p >> 8) & 255) + 0.114f * (p & 255);
+        uint32_t g = uint32_t(std::lround(std::min(l, 255.0f)));
+        p = (p & 0xFF000000u) | g << 16 | g << 8 | g;
+    }
+    SDL_Texture* grey = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!grey) return nullptr;
+    SDL_UpdateTexture(grey, nullptr, pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(grey, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(grey, SDL_ScaleModeLinear);
+    t._grey = grey;
+    t._greyFailed = false;
+    return grey;
+}
+
+void Renderer::SubmitSolid(SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                           Color color) {
+    if (_clipEmpty) return;
+    SetColor(vertices, vertexCount, color);
+    SDL_RenderGeometry(_sdl, nullptr, vertices, vertexCount, indices, indexCount);
+}
+
+void Renderer::Submit(const Texture* texture, SDL_Vertex* vertices, int vertexCount, const int* indices,
+                      int indexCount, Color color, float reveal) {
+    if (_clipEmpty) return;
+    reveal = Clamp01(reveal);
+    if (!texture) {
+        SubmitSolid(vertices, vertexCount, indices, indexCount, RevealColor(color, reveal));
+        return;
+    }
+    SDL_Texture* native = texture->Native();
+    if (!native) return;
+    if (reveal < 1) {
+        if (SDL_Texture* grey = GreyOf(*texture)) {
+            // Grey, darkened copy underneath, the normal image faded in over it.
+            float l = Luminance(color) * REVEAL_DARKEN;
+            SetColor(vertices, vertexCount, Color(l, l, l, color.a));
+            SDL_RenderGeometry(_sdl, grey, vertices, vertexCount, indices, indexCount);
+            if (reveal <= 0) return;
+            color.a *= reveal;
+        } else {
+            color = RevealColor(color, reveal);
+        }
+    }
+    SetColor(vertices, vertexCount, color);
+    SDL_RenderGeometry(_sdl, native, vertices, vertexCount, indices, indexCount);
+}
+
+void Renderer::DrawQuad(const QuadDraw& q) {
+    Frame f(q);
+    // Top-left first: SDL's software renderer then draws an upright quad as a fast rectangle copy.
+    static constexpr float S[4] = {0, 1, 1, 0}, T[4] = {1, 1, 0, 0};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = f.Pos(S[i], T[i]);
+        v[i].position = {p.x, ToSdlY(p.y)};
+        v[i].tex_coord = {Lerp(f.uLeft, f.uRight, S[i]), Lerp(f.vBottom, f.vTop, T[i])};
+    }
+    Submit(q.texture, v, 4, QUAD_INDICES, 6, q.color, q.reveal);
+}
+
+void Renderer::DrawSliced(const QuadDraw& q, const Border& border, float borderScale, bool fillCenter) {
+    if (!q.texture || border.IsZero()) {
+        DrawQuad(q);
+        return;
+    }
+    if (q.dest.w <= 0 || q.dest.h <= 0) return;
+    Frame f(q);
+    // Texture-space edges, unflipped, then in screen order.
+    float u[4] = {f.src.x / f.texW, (f.src.x + border.left) / f.texW, (f.src.XMax() - border.right) / f.texW,
+                  f.src.XMax() / f.texW};
+    float v[4] = {f.src.YMax() / f.texH, (f.src.YMax() - border.bottom) / f.texH,
+                  (f.src.y + border.top) / f.texH, f.src.y / f.texH};
+    float left = border.left, right = border.right, bottom = border.bottom, top = border.top;
+    if (q.flipX) {
+        std::swap(u[0], u[3]);
+        std::swap(u[1], u[2]);
+        std::swap(left, right);
+    }
+    if (q.flipY) {
+        std::swap(v[0], v[3]);
+        std::swap(v[1], v[2]);
+        std::swap(bottom, top);
+    }
+    left *= borderScale;
+    right *= borderScale;
+    bottom *= borderScale;
+    top *= borderScale;
+    if (left + right > q.dest.w) {
+        float k = q.dest.w / (left + right);
+        left *= k;
+        right *= k;
+    }
+    if (bottom + top > q.dest.h) {
+        float k = q.dest.h / (bottom + top);
+        bottom *= k;
+        top *= k;
+    }
+    float s[4] = {0, left / q.dest.w, 1 - right / q.dest.w, 1};
+    float t[4] = {0, bottom / q.dest.h, 1 - top / q.dest.h, 1};
+    SDL_Vertex vertices[16];
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) {
+            Vec2 p = f.Pos(s[i], t[j]);
+            vertices[j * 4 + i].position = {p.x, ToSdlY(p.y)};
+            vertices[j * 4 + i].tex_coord = {u[i], v[j]};
+        }
+    int indices[54];
+    int n = 0;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if ((i == 1 && j == 1 && !fillCenter) || s[i + 1] <= s[i] || t[j + 1] <= t[j]) continue;
+            int a = j * 4 + i;
+            int cell[6] = {a + 4, a + 5, a + 1, a + 4, a + 1, a};
+            for (int k : cell)
+                indices[n++] = k;
+        }
+    if (n > 0) Submit(q.texture, vertices, 16, indices, n, q.color, q.reveal);
+}
+
+void Renderer::DrawFilled(const QuadDraw& q, FillMethod method, FillOrigin origin, float amount,
+                          bool clockwise) {
+    amount = Clamp01(amount);
+    if (amount <= 0) return;
+    if (amount >= 1) {
+        DrawQuad(q);
+        return;
+    }
+    Frame f(q);
+    Vec2 points[8];
+    int count = 0;
+    int indices[21];
+    int indexCount = 0;
+    if (method == FillMethod::Horizontal || method == FillMethod::Vertical) {
+        bool fromFar =
+            method == FillMethod::Horizontal ? origin == FillOrigin::Right : origin == FillOrigin::Top;
+        float a0 = fromFar ? 1 - amount : 0, a1 = fromFar ? 1 : amount;
+        if (method == FillMethod::Horizontal) {
+            points[0] = {a0, 1};
+            points[1] = {a1, 1};
+            points[2] = {a1, 0};
+            points[3] = {a0, 0};
+        } else {
+            points[0] = {0, a1};
+            points[1] = {1, a1};
+            points[2] = {1, a0};
+            points[3] = {0, a0};
+        }
+        count = 4;
+        for (int k : QUAD_INDICES)
+            indices[indexCount++] = k;
+    } else {
+        float start = origin == FillOrigin::Bottom  ? -90.0f
+                      : origin == FillOrigin::Right ? 0.0f
+                      : origin == FillOrigin::Top   ? 90.0f
+                                                    : 180.0f;
+        float sweep = amount * 360.0f, dir = clockwise ? -1.0f : 1.0f;
+        points[count++] = {0.5f, 0.5f};
+        points[count++] = SquarePoint(start);
+        // Square corners passed by the sweep, in sweep order.
+        float deltas[4];
+        int corners = 0;
+        for (float cornerAngle : {45.0f, 135.0f, 225.0f, 315.0f}) {
+            float d = Mod360(dir * (cornerAngle - start));
+            if (!(d > 0 && d < sweep)) continue;
+            int k = corners++;
+            for (; k > 0 && deltas[k - 1] > d; --k)
+                deltas[k] = deltas[k - 1];
+            deltas[k] = d;
+        }
+        for (int i = 0; i < corners; ++i)
+            points[count++] = SquarePoint(start + dir * deltas[i]);
+        points[count++] = SquarePoint(start + dir * sweep);
+        for (int i = 1; i + 1 < count; ++i) {
+            indices[indexCount++] = 0;
+            indices[indexCount++] = i;
+            indices[indexCount++] = i + 1;
+        }
+    }
+    SDL_Vertex v[8];
+    for (int i = 0; i < count; ++i) {
+        Vec2 p = f.Pos(points[i].x, points[i].y);
+        v[i].position = {p.x, ToSdlY(p.y)};
+        v[i].tex_coord = {Lerp(f.uLeft, f.uRight, points[i].x), Lerp(f.vBottom, f.vTop, points[i].y)};
+    }
+    Submit(q.texture, v, count, indices, indexCount, q.color, q.reveal);
+}
+
+void Renderer::FillRect(const Rect& rect, Color color) {
+    if (_clipEmpty || rect.w <= 0 || rect.h <= 0) return;
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(_sdl, c.r, c.g, c.b, c.a);
+    SDL_FRect r{rect.x, ToSdlY(rect.YMax()), rect.w, rect.h};
+    SDL_RenderFillRectF(_sdl, &r);
+}
+
+void Renderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
+    if (rect.w <= 0 || rect.h <= 0) return;
+    float r = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) / 2);
+    if (r < 0.5f) {
+        FillRect(rect, color);
+        return;
+    }
+    constexpr int PER_CORNER = CORNER_SEGMENTS + 1;
+    SDL_Vertex v[1 + 4 * PER_CORNER];
+    int indices[3 * 4 * PER_CORNER];
+    Vec2 centre = rect.Center();
+    v[0].position = {centre.x, ToSdlY(centre.y)};
+    const Vec2 corners[4] = {{rect.XMax() - r, rect.y + r},
+                             {rect.XMax() - r, rect.YMax() - r},
+                             {rect.x + r, rect.YMax() - r},
+                             {rect.x + r, rect.y + r}};
+    int n = 1;
+    for (int c = 0; c < 4; ++c)
+        for (int k = 0; k < PER_CORNER; ++k) {
+            float a = (-90.0f + 90.0f * c + 90.0f * k / CORNER_SEGMENTS) * DEG2RAD;
+            Vec2 p = corners[c] + Vec2(std::cos(a), std::sin(a)) * r;
+            v[n++].position = {p.x, ToSdlY(p.y)};
+        }
+    int outline = n - 1;
+    for (int i = 0; i < outline; ++i) {
+        indices[i * 3] = 0;
+        indices[i * 3 + 1] = 1 + i;
+        indices[i * 3 + 2] = 1 + (i + 1) % outline;
+    }
+    for (SDL_Vertex& vert : v)
+        vert.tex_coord = {0, 0};
+    SubmitSolid(v, n, indices, outline * 3, color);
+}
+
+void Renderer::DrawDim(Color color, const DimHole& hole) {
+    float w = float(Width()), h = float(_frameHeight);
+    if (hole.shape == DimHole::Shape::None || hole.rect.w <= 0 || hole.rect.h <= 0) {
+        FillRect({0, 0, w, h}, color);
+        return;
+    }
+    // One mesh with shared edges, so no pixel is missed or blended twice: a frame from a rectangle enclosing
+    // both the output and the hole in to the hole's rectangle, then for an ellipse a fan from each corner of
+    // that rectangle to its quarter of the ellipse.
+    const Rect& r = hole.rect;
+    const float x0 = std::min(0.0f, r.x) - 1, y0 = std::min(0.0f, r.y) - 1;
+    const float x1 = std::max(w, r.XMax()) + 1, y1 = std::max(h, r.YMax()) + 1;
+    const Vec2 corners[8] = {
+        {x0, y0},       {x1, y0}, {x1, y1}, {x0, y1}, {r.x, r.y}, {r.XMax(), r.y}, {r.XMax(), r.YMax()},
+        {r.x, r.YMax()}};
+    constexpr int FRAME_INDICES[24] = {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5,
+                                       2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
+    SDL_Vertex v[8 + HOLE_SEGMENTS];
+    int indices[24 + 3 * HOLE_SEGMENTS];
+    for (int i = 0; i < 8; ++i) {
+        v[i].position = {corners[i].x, ToSdlY(corners[i].y)};
+        v[i].tex_coord = {0, 0};
+    }
+    std::copy(std::begin(FRAME_INDICES), std::end(FRAME_INDICES), indices);
+    int vertexCount = 8, indexCount = 24;
+    if (hole.shape == DimHole::Shape::Ellipse) {
+        Vec2 c = r.Center();
+        for (int k = 0; k < HOLE_SEGMENTS; ++k) {
+            float a = 2 * PI * k / HOLE_SEGMENTS;
+            Vec2 p = c + Vec2(r.w / 2 * std::cos(a), r.h / 2 * std::sin(a));
+            v[8 + k].position = {p.x, ToSdlY(p.y)};
+            v[8 + k].tex_coord = {0, 0};
+        }
+        // Quarter q spans angles 90q..90(q+1): top-right, top-left, bottom-left, bottom-right corners.
+        constexpr int QUARTER_CORNER[4] = {6, 7, 4, 5};
+        for (int k = 0; k < HOLE_SEGMENTS; ++k) {
+            indices[indexCount++] = QUARTER_CORNER[k * 4 / HOLE_SEGMENTS];
+            indices[indexCount++] = 8 + k;
+            indices[indexCount++] = 8 + (k + 1) % HOLE_SEGMENTS;
+        }
+        vertexCount += HOLE_SEGMENTS;
+    }
+    SubmitSolid(v, vertexCount, indices, indexCount, color);
+}
+
+void Renderer::DrawText(const TextLayout& layout, const TextDraw& placement) {
+    if (_clipEmpty || layout.Glyphs().empty() || !layout.Fonts()) return;
+    FontLibrary& fonts = *layout.Fonts();
+    const std::vector<GlyphQuad>& glyphs = layout.Glyphs();
+
+    // Rasterise what is missing first; if the cache had to start over, everything is fetched again.
+    int pageMask = 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int generation = _glyphs->Generation();
+        pageMask = 0;
+        for (const GlyphQuad& g : glyphs)
+            if (const GlyphCache::Entry* e = _glyphs->Get(fonts, g.face, g.pixelSize, g.codepoint))
+                pageMask |= 1 << e->page;
+        if (generation == _glyphs->Generation()) break;
+    }
+
+    Vec2 box = layout.BoxSize();
+    Vec2 pivot(placement.pivot.x * box.x, placement.pivot.y * box.y);
+    float cs = 1, sn = 0;
+    if (placement.rotation != 0) {
+        cs = std::cos(placement.rotation * DEG2RAD);
+        sn = std::sin(placement.rotation * DEG2RAD);
+    }
+    auto toScreen = [&](Vec2 p) {
+        return placement.origin + pivot + Rotate((p - pivot) * placement.scale, cs, sn);
+    };
+    const float inv = 1.0f / GlyphCache::PAGE_SIZE;
+
+    for (int pass = placement.shadow ? 0 : 1; pass < 2; ++pass) {
+        Vec2 shift = pass == 0 ? placement.shadowOffset : Vec2();
+        for (int page = 0; page < _glyphs->PageCount(); ++page) {
+            if (!(pageMask & (1 << page))) continue;
+            _textVertices.clear();
+            for (const GlyphQuad& g : glyphs) {
+                const GlyphCache::Entry* e = _glyphs->Get(fonts, g.face, g.pixelSize, g.codepoint);
+                if (!e || e->page != page || e->src.w == 0) continue;
+                Vec2 offset = shift;
+                if (size_t(g.charIndex) < placement.charOffsets.size())
+                    offset += placement.charOffsets[g.charIndex];
+                float x0 = g.origin.x + float(e->left) + offset.x, y1 = g.origin.y + float(e->top) + offset.y;
+                float x1 = x0 + float(e->src.w), y0 = y1 - float(e->src.h);
+                Color c = pass == 0 ? placement.shadowColor * Color(1, 1, 1, g.color.a * placement.tint.a)
+                                    : g.color * placement.tint;
+                SDL_Color sc = ToSdl(c);
+                float u0 = e->src.x * inv, u1 = (e->src.x + e->src.w) * inv;
+                float v0 = e->src.y * inv, v1 = (e->src.y + e->src.h) * inv;
+                const Vec2 corners[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+                const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+                for (int k = 0; k < 4; ++k) {
+                    Vec2 p = toScreen(corners[k]);
+                    _textVertices.push_back({{p.x, ToSdlY(p.y)}, sc, uv[k]});
+                }
+            }
+            int quads = int(_textVertices.size() / 4);
+            if (quads == 0) continue;
+            while (int(_quadIndices.size()) < quads * 6) {
+                int base = int(_quadIndices.size() / 6) * 4;
+                for (int k : QUAD_INDICES)
+                    _quadIndices.push_back(base + k);
+            }
+            SDL_RenderGeometry(_sdl, _glyphs->Page(page), _textVertices.data(), int(_textVertices.size()),
+                               _quadIndices.data(), quads * 6);
+        }
+    }
+}
+
+void Renderer::PushClip(const Rect& rect) {
+    Rect r = rect;
+    if (r.w < 0 || r.h < 0) r = {r.x, r.y, 0, 0};
+    if (!_clips.empty()) r = Rect::Intersect(_clips.back(), r);
+    _clips.push_back(r);
+    ApplyClip();
+}
+
+void Renderer::PopClip() {
+    if (_clips.empty()) {
+        Log::Warning("Renderer: PopClip without a matching PushClip");
+        return;
+    }
+    _clips.pop_back();
+    ApplyClip();
+}
+
+void Renderer::ApplyClip() {
+    _clipEmpty = false;
+    if (_clips.empty()) {
+        SDL_RenderSetClipRect(_sdl, nullptr);
+        return;
+    }
+    const Rect& r = _clips.back();
+    int x0 = int(std::lround(r.x)), x1 = int(std::lround(r.XMax()));
+    int y0 = int(std::lround(ToSdlY(r.YMax()))), y1 = int(std::lround(ToSdlY(r.y)));
+    if (x1 <= x0 || y1 <= y0) {
+        _clipEmpty = true;
+        return;
+    }
+    SDL_Rect sr{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderSetClipRect(_sdl, &sr);
+}
+
+PixelBuffer Renderer::ReadPixels() const {
+    int w = Width(), h = Height();
+    PixelBuffer out(w, h);
+    if (out.Empty()) return out;
+    if (SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_RGBA32, out.Bytes(), w * 4) != 0) {
+        Log::ErrorF("Renderer: cannot read the frame back: {}", SDL_GetError());
+        return {};
+    }
+    return out;
+}
+
+bool Renderer::SaveScreenshot(const std::string& pngPath) const {
+    PixelBuffer pixels = ReadPixels();
+    return !pixels.Empty() && pixels.SavePng(pngPath);
+}
+
+} // namespace eng

@@ -1,0 +1,160 @@
+#pragma once
+/// The 2D drawing layer in screen pixels (origin bottom-left, y up), on a window or an in-memory surface.
+#include "engine/base/Math.h"
+#include "engine/render/PixelBuffer.h"
+#include "engine/render/Texture.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Vertex;
+
+namespace eng {
+
+class GlyphCache;
+class TextLayout;
+
+/// 9-slice borders in texture pixels.
+struct Border {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    constexpr bool operator==(const Border&) const = default;
+    constexpr bool IsZero() const { return left == 0 && bottom == 0 && right == 0 && top == 0; }
+};
+
+/// One textured (or, without texture, solid) quad.
+struct QuadDraw {
+    /// Null draws the colour alone.
+    const Texture* texture = nullptr;
+    /// In texture pixels, origin top-left, y down (as in the image file); empty means the whole texture.
+    Rect source;
+    /// In screen pixels.
+    Rect dest;
+    Color color;
+    /// Degrees, counter-clockwise, about the pivot.
+    float rotation = 0;
+    /// Normalised inside dest: (0, 0) bottom-left, (1, 1) top-right.
+    Vec2 pivot{0.5f, 0.5f};
+    bool flipX = false;
+    bool flipY = false;
+    /// The reveal look ("_FillAmount"): 0 greyed and darkened, 1 normal.
+    float reveal = 1;
+};
+
+enum class FillMethod : uint8_t { Horizontal, Vertical, Radial360 };
+/// Horizontal fills start Left or Right, vertical ones Bottom or Top; radial fills start pointing at any
+/// side.
+enum class FillOrigin : uint8_t { Left, Right, Bottom, Top };
+
+/// The hole a dim leaves clear: a rectangle, or the ellipse inscribed in it (a circle when square).
+struct DimHole {
+    enum class Shape : uint8_t { None, Rect, Ellipse };
+    Shape shape = Shape::None;
+    eng::Rect rect;
+};
+
+/// How a laid-out text is placed: the layout box's bottom-left at origin, scaled and rotated about the pivot.
+struct TextDraw {
+    Vec2 origin;
+    float scale = 1;
+    float rotation = 0;
+    /// Normalised inside the layout box.
+    Vec2 pivot{0.5f, 0.5f};
+    /// Multiplies every glyph's colour (alpha groups, fades).
+    Color tint;
+    /// Per-character offsets in box pixels, indexed like TextLayout::Chars(); may be shorter or empty.
+    std::span<const Vec2> charOffsets;
+    bool shadow = false;
+    Vec2 shadowOffset{2, -2};
+    Color shadowColor{0, 0, 0, 0.5f};
+};
+
+class Renderer {
+public:
+    /// A window of w x h pixels with SDL2's accelerated renderer (the software one if none); null and an
+    /// error when no display is available.
+    static std::unique_ptr<Renderer> CreateWindowed(const std::string& title, int w, int h,
+                                                    bool vsync = true);
+    /// An in-memory w x h surface drawn by SDL's software renderer; needs no display or video subsystem.
+    static std::unique_ptr<Renderer> CreateHeadless(int w, int h);
+
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    virtual bool IsHeadless() const = 0;
+    /// The window, or null when headless.
+    virtual SDL_Window* Window() const { return nullptr; }
+    /// False when the backend cannot change it.
+    virtual bool SetVsync(bool on) { return false; }
+    SDL_Renderer* Native() const { return _sdl; }
+
+    /// The output in pixels; the game's logical resolution equals it (a window's pixel size follows resizes).
+    int Width() const;
+    int Height() const;
+    Vec2 OutputSize() const { return {float(Width()), float(Height())}; }
+
+    /// rgba: tightly packed rows, top to bottom. Null and an error log on failure.
+    std::shared_ptr<Texture> CreateTexture(int w, int h, const uint8_t* rgba);
+    std::shared_ptr<Texture> CreateTexture(const PixelBuffer& pixels);
+    std::shared_ptr<Texture> LoadTexture(const std::string& pngPath);
+
+    /// Starts a frame: clears to the colour, drops clips left over, picks up a new output size.
+    void BeginFrame(Color clear = Color::Black());
+    void Present();
+
+    void DrawQuad(const QuadDraw& quad);
+    /// The borders keep their size (times borderScale) while the middle stretches; borders shrink evenly when
+    /// dest is smaller than both together.
+    void DrawSliced(const QuadDraw& quad, const Border& border, float borderScale = 1,
+                    bool fillCenter = true);
+    /// Draws the part of the quad an amount 0..1 fills; radial fills sweep from the origin side, clockwise or
+    /// not.
+    void DrawFilled(const QuadDraw& quad, FillMethod method, FillOrigin origin, float amount,
+                    bool clockwise = true);
+    void FillRect(const Rect& rect, Color color);
+    void FillRoundedRect(const Rect& rect, float radius, Color color);
+    /// Covers the whole output but the hole.
+    void DrawDim(Color color, const DimHole& hole = {});
+    void DrawText(const TextLayout& layout, const TextDraw& placement);
+
+    /// Clips later draws to the rectangle intersected with the current clip.
+    void PushClip(const Rect& rect);
+    void PopClip();
+    int ClipDepth() const { return int(_clips.size()); }
+
+    /// The frame drawn so far. The software surface keeps it after Present; a window's frame is gone after
+    /// Present, so read or save before it there.
+    PixelBuffer ReadPixels() const;
+    bool SaveScreenshot(const std::string& pngPath) const;
+
+protected:
+    explicit Renderer(SDL_Renderer* sdl);
+    /// Frees everything made on the SDL renderer, then the renderer; backends call it before freeing its
+    /// target.
+    void DestroySdl();
+
+private:
+    struct Frame;
+    void Submit(const Texture* texture, SDL_Vertex* vertices, int vertexCount, const int* indices,
+                int indexCount, Color color, float reveal);
+    void SubmitSolid(SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, Color color);
+    SDL_Texture* GreyOf(const Texture& texture);
+    void ApplyClip();
+    float ToSdlY(float y) const { return float(_frameHeight) - y; }
+
+    SDL_Renderer* _sdl = nullptr;
+    std::shared_ptr<int> _alive;
+    std::unique_ptr<GlyphCache> _glyphs;
+    std::vector<Rect> _clips;
+    bool _clipEmpty = false;
+    int _frameHeight = 0;
+    std::vector<SDL_Vertex> _textVertices;
+    std::vector<int> _quadIndices;
+};
+
+} // namespace eng

@@ -1,0 +1,41 @@
+#pragma once
+/// Sprites cut from one image by a JSON sprite table written by the build tool.
+#include "engine/render/Sprite.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+class Renderer;
+
+/// The table: {"image":"base.png","sprites":[{"name":"ui_panel","x":0,"y":0,"w":128,"h":128,
+/// "pivot":[0.5,0.5],"border":[32,32,32,32],"ppu":100}]}; x, y are the top-left corner in image pixels, the
+/// image path is relative to the table, border is left, bottom, right, top. pivot, border and ppu are
+/// optional.
+class SpriteAtlas {
+public:
+    /// Null and an error log when the table or image cannot be read; bad entries are skipped with a warning.
+    /// The atlas is named after the table's file name without extension.
+    static std::shared_ptr<SpriteAtlas> Load(Renderer& renderer, const std::string& jsonPath);
+
+    const std::string& Name() const { return _name; }
+    int Count() const { return int(_sprites.size()); }
+    /// In table order.
+    const std::vector<Sprite>& Sprites() const { return _sprites; }
+    /// Null and a warning when missing.
+    const Sprite* GetSprite(std::string_view name) const;
+    bool Contains(std::string_view name) const { return _index.count(std::string(name)) > 0; }
+    const std::shared_ptr<Texture>& AtlasTexture() const { return _texture; }
+
+private:
+    std::string _name;
+    std::shared_ptr<Texture> _texture;
+    std::vector<Sprite> _sprites;
+    std::unordered_map<std::string, size_t> _index;
+};
+
+} // namespace eng

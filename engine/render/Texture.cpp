@@ -1,0 +1,14 @@
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+
+namespace eng {
+
+Texture::~Texture() {
+    // A destroyed renderer has already freed its textures.
+    if (_owner.expired()) return;
+    if (_grey) SDL_DestroyTexture(_grey);
+    if (_texture) SDL_DestroyTexture(_texture);
+}
+
+} // namespace eng

@@ -1,0 +1,177 @@
+#include "engine/render/GlyphCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextLayout.h"
+#include "RenderTestUtil.h"
+
+#include <gtest/gtest.h>
+
+namespace eng {
+namespace {
+
+using namespace test;
+
+struct Ink {
+    int count = 0;
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+    bool colourful = false; // some lit pixel is clearly not grey
+    bool allRedOnly = true; // every lit pixel has no green or blue
+};
+
+Ink FindInk(const PixelBuffer& frame, Rgba8 background = BLACK, int xMin = 0, int xMax = 1 << 20) {
+    Ink ink;
+    for (int y = 0; y < frame.Height(); ++y)
+        for (int x = std::max(xMin, 0); x < std::min(xMax, frame.Width()); ++x) {
+            Rgba8 p = frame.At(x, y);
+            if (Near(p, background, 60)) continue;
+            ++ink.count;
+            ink.x0 = std::min(ink.x0, x);
+            ink.x1 = std::max(ink.x1, x);
+            ink.y0 = std::min(ink.y0, y);
+            ink.y1 = std::max(ink.y1, y);
+            if (std::abs(int(p.r) - int(p.b)) > 80) ink.colourful = true;
+            if (p.g > 8 || p.b > 8) ink.allRedOnly = false;
+        }
+    return ink;
+}
+
+class TextDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fonts.OpenDefaults());
+        renderer = Renderer::CreateHeadless(200, 300);
+        ASSERT_NE(renderer, nullptr);
+        renderer->BeginFrame(Color::Black());
+    }
+    TextLayout Layout(std::string_view text, int size = 40) {
+        TextSettings s;
+        s.fontSize = size;
+        s.boxSize = {200, 100};
+        TextLayout layout;
+        layout.Build(fonts, text, s);
+        return layout;
+    }
+
+    FontLibrary fonts;
+    std::unique_ptr<Renderer> renderer;
+};
+
+TEST_F(TextDrawTest, GlyphInkLandsInItsQuad) {
+    TextLayout layout = Layout("H");
+    ASSERT_EQ(layout.Glyphs().size(), 1u);
+    TextDraw at;
+    at.origin = {0, 100};
+    renderer->DrawText(layout, at);
+    Ink ink = FindInk(renderer->ReadPixels());
+    ASSERT_GT(ink.count, 50);
+    Rect r = layout.Glyphs()[0].rect;
+    EXPECT_NEAR(ink.x0, r.x, 1.5);
+    EXPECT_NEAR(ink.x1 + 1, r.XMax(), 1.5);
+    EXPECT_NEAR(ink.y0 - 100, r.y, 1.5);
+    EXPECT_NEAR(ink.y1 + 1 - 100, r.YMax(), 1.5);
+}
+
+TEST_F(TextDrawTest, TintOffsetsAndScale) {
+    TextLayout layout = Layout("Hi");
+    TextDraw at;
+    at.origin = {0, 100};
+    renderer->DrawText(layout, at);
+    PixelBuffer plainFrame = renderer->ReadPixels();
+    Ink plain = FindInk(plainFrame);
+
+    renderer->BeginFrame(Color::Black());
+    at.tint = Color(1, 0, 0);
+    renderer->DrawText(layout, at);
+    Ink red = FindInk(renderer->ReadPixels());
+    EXPECT_TRUE(red.allRedOnly);
+    EXPECT_EQ(red.x0, plain.x0);
+
+    // Offsetting the first character only (a text wave) moves its ink and leaves the second.
+    renderer->BeginFrame(Color::Black());
+    const Vec2 offsets[] = {{0, 60}};
+    at.tint = Color::White();
+    at.charOffsets = offsets;
+    renderer->DrawText(layout, at);
+    PixelBuffer frame = renderer->ReadPixels();
+    const Rect h = layout.Glyphs()[0].rect, i = layout.Glyphs()[1].rect;
+    Ink hPlain = FindInk(plainFrame, BLACK, int(h.x), int(h.XMax()));
+    Ink hWaved = FindInk(frame, BLACK, int(h.x), int(h.XMax()));
+    Ink iPlain = FindInk(plainFrame, BLACK, int(i.x), int(i.XMax()));
+    Ink iWaved = FindInk(frame, BLACK, int(i.x), int(i.XMax()));
+    EXPECT_EQ(hWaved.y0, hPlain.y0 + 60);
+    EXPECT_EQ(hWaved.y1, hPlain.y1 + 60);
+    EXPECT_EQ(iWaved.y0, iPlain.y0);
+    EXPECT_EQ(iWaved.y1, iPlain.y1);
+
+    renderer->BeginFrame(Color::Black());
+    at.charOffsets = {};
+    at.scale = 2;
+    at.pivot = {0, 0};
+    renderer->DrawText(layout, at);
+    Ink scaled = FindInk(renderer->ReadPixels());
+    EXPECT_NEAR(scaled.x1 - scaled.x0, 2 * (plain.x1 - plain.x0), 3);
+}
+
+TEST_F(TextDrawTest, KoreanAndColourEmoji) {
+    TextDraw at;
+    at.origin = {0, 100};
+    renderer->DrawText(Layout("한글"), at);
+    Ink korean = FindInk(renderer->ReadPixels());
+    EXPECT_GT(korean.count, 100);
+    EXPECT_FALSE(korean.colourful);
+
+    renderer->BeginFrame(Color::Black());
+    renderer->DrawText(Layout("😀"), at);
+    Ink emoji = FindInk(renderer->ReadPixels());
+    EXPECT_GT(emoji.count, 300);
+    EXPECT_TRUE(emoji.colourful);
+    // Scaled from the 109 px strike to about the asked size.
+    EXPECT_NEAR(emoji.x1 - emoji.x0 + 1, 40 * 1.2, 10);
+}
+
+TEST_F(TextDrawTest, ShadowDrawsBehindAtItsOffset) {
+    renderer->BeginFrame(Color::White());
+    TextDraw at;
+    at.origin = {0, 100};
+    at.tint = Color(1, 0, 0);
+    renderer->DrawText(Layout("l"), at);
+    Ink plain = FindInk(renderer->ReadPixels(), WHITE);
+    renderer->BeginFrame(Color::White());
+    at.shadow = true;
+    at.shadowOffset = {4, -4};
+    at.shadowColor = Color(0, 0, 0, 1);
+    renderer->DrawText(Layout("l"), at);
+    Ink shadowed = FindInk(renderer->ReadPixels(), WHITE);
+    EXPECT_EQ(shadowed.x1, plain.x1 + 4);
+    EXPECT_EQ(shadowed.y0, plain.y0 - 4);
+}
+
+TEST_F(TextDrawTest, ClipAppliesToText) {
+    renderer->PushClip({0, 0, 10, 10});
+    TextDraw at;
+    at.origin = {0, 100};
+    renderer->DrawText(Layout("Hello"), at);
+    EXPECT_EQ(FindInk(renderer->ReadPixels()).count, 0);
+}
+
+TEST_F(TextDrawTest, GlyphCacheRasterisesOnce) {
+    GlyphCache cache(renderer->Native());
+    FontFace face = fonts.DefaultFace();
+    const GlyphCache::Entry* a = cache.Get(fonts, face, 32, U'A');
+    ASSERT_NE(a, nullptr);
+    EXPECT_GT(a->src.w, 0);
+    EXPECT_EQ(cache.Get(fonts, face, 32, U'A'), a);
+    EXPECT_EQ(cache.Size(), 1u);
+    EXPECT_NE(cache.Get(fonts, face, 33, U'A'), a);
+    const GlyphCache::Entry* blank = cache.Get(fonts, face, 32, U' ');
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(blank->src.w, 0);
+    EXPECT_EQ(cache.Size(), 3u);
+    EXPECT_EQ(cache.PageCount(), 1);
+    int generation = cache.Generation();
+    cache.Clear();
+    EXPECT_EQ(cache.Size(), 0u);
+    EXPECT_NE(cache.Generation(), generation);
+}
+
+} // namespace
+} // namespace eng
