@@ -16,6 +16,11 @@ Event<Scene*> g_noUnloaded;
 Event<Scene*, Scene*> g_noChanged;
 } // namespace
 
+Scene::Scene(std::string name, int handle, bool persistent)
+    : _name(std::move(name)), _handle(handle), _persistent(persistent) {}
+
+Scene::~Scene() = default;
+
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     out.reserve(_roots.size());

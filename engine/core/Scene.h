@@ -29,7 +29,12 @@ private:
     friend class GameObject;
     friend class Transform;
     friend class SceneManager;
-    Scene(std::string name, int handle, bool persistent) : _name(std::move(name)), _handle(handle), _persistent(persistent) {}
+    Scene(std::string name, int handle, bool persistent);
+
+public:
+    ~Scene();
+
+private:
 
     std::string _name;
     int _handle;
