@@ -46,23 +46,46 @@ void Engine::Shutdown() {
 
 int Engine::AddPhaseHandler(FramePhase phase, std::function<void()> handler) {
     int id = _nextHandlerId++;
-    _phaseHandlers[size_t(phase)].emplace_back(id, std::move(handler));
+    if (_phaseDepth > 0) _addedDuringPhase.emplace_back(phase, id, std::move(handler));
+    else _phaseHandlers[size_t(phase)].emplace_back(id, std::move(handler));
     return id;
 }
 
 void Engine::RemovePhaseHandler(int id) {
     for (auto& list : _phaseHandlers)
-        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.first == id; }), list.end());
+        for (auto& p : list)
+            if (p.first == id) {
+                p.first = 0;
+                p.second = nullptr;
+                _handlersToCompact = true;
+            }
+    for (auto& added : _addedDuringPhase)
+        if (std::get<1>(added) == id) std::get<1>(added) = 0;
+    if (_phaseDepth == 0 && _handlersToCompact) {
+        for (auto& list : _phaseHandlers)
+            list.erase(std::remove_if(list.begin(), list.end(), [](const auto& p) { return p.first == 0; }), list.end());
+        _handlersToCompact = false;
+    }
 }
 
 void Engine::RunPhase(FramePhase phase) {
-    auto handlers = _phaseHandlers[size_t(phase)];
-    for (auto& [id, fn] : handlers) {
+    // Handlers added during the phase run from the next frame; removed ones are skipped (no copy per frame).
+    auto& list = _phaseHandlers[size_t(phase)];
+    size_t count = list.size();
+    ++_phaseDepth;
+    for (size_t i = 0; i < count && i < list.size(); ++i) {
+        if (!list[i].second) continue;
         try {
-            fn();
+            list[i].second();
         } catch (const std::exception& e) {
             Log::ErrorF("[Engine] frame phase {} handler threw: {}", int(phase), e.what());
         }
+    }
+    if (--_phaseDepth == 0) {
+        for (auto& [p, id, fn] : _addedDuringPhase)
+            if (id != 0) _phaseHandlers[size_t(p)].emplace_back(id, std::move(fn));
+        _addedDuringPhase.clear();
+        if (_handlersToCompact) RemovePhaseHandler(0);
     }
 }
 

@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
 
@@ -113,6 +115,9 @@ private:
 
     std::vector<std::vector<std::pair<int, std::function<void()>>>> _phaseHandlers;
     int _nextHandlerId = 1;
+    int _phaseDepth = 0;          // >0 while handlers run: removals only blank their slot
+    bool _handlersToCompact = false;
+    std::vector<std::tuple<FramePhase, int, std::function<void()>>> _addedDuringPhase;
     std::vector<Entry> _updatables;
     bool _updatablesDirty = false;
     std::vector<Entry> _pendingStart;
