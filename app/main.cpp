@@ -1,1 +1,22 @@
-int main() { return 0; }
+// The game binary: flags, window or memory surface, then the game's boot scene.
+#include <cstdio>
+
+#include "app/GameBoot.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Runtime.h"
+
+int main(int argc, char** argv) {
+    eng::ParsedArgs args = eng::ParseRuntimeArgs(argc, argv);
+    if (args.help) {
+        std::puts(eng::RuntimeUsage().c_str());
+        return 0;
+    }
+    if (!args.error.empty()) {
+        std::fprintf(stderr, "%s\n%s\n", args.error.c_str(), eng::RuntimeUsage().c_str());
+        return 2;
+    }
+    eng::Runtime runtime(args.options);
+    if (!runtime.Init()) return 1;
+    if (!BootGame()) return 1;
+    return runtime.Run();
+}

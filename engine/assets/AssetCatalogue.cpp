@@ -149,10 +149,13 @@ bool AssetCatalogue::ReadAtlasIndex() {
     for (const auto& [labelName, tables] : json->items()) {
         if (!tables.is_array()) continue;
         Label& label = LabelNamed(labelName);
-        for (const auto& t : tables)
-            if (t.is_string())
-                Add(label, {AssetKind::Atlas, t.get<std::string>(),
-                            AssetRoots::GeneratedPath("atlases/" + t.get<std::string>() + ".json")});
+        for (const auto& t : tables) {
+            if (!t.is_string()) continue;
+            // Pages are listed by table file ("base_1.json"); the atlas key is the page name.
+            std::string page = t.get<std::string>();
+            if (page.size() > 5 && page.ends_with(".json")) page.resize(page.size() - 5);
+            Add(label, {AssetKind::Atlas, page, AssetRoots::GeneratedPath("atlases/" + page + ".json")});
+        }
     }
     return true;
 }

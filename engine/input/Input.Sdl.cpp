@@ -1,0 +1,63 @@
+#include <SDL2/SDL.h>
+
+#include "engine/input/Input.h"
+
+namespace eng {
+
+void Input::HandleSdlEvent(const SDL_Event& event, float scaleToPixels, int windowHeightPixels,
+                           int windowWidthPixels) {
+    auto toPixels = [&](float x, float y) {
+        return Vec2{x * scaleToPixels, float(windowHeightPixels) - y * scaleToPixels};
+    };
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        // Touches also arrive as synthetic mouse events; the finger events below cover them.
+        if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+        Queue({RawKind::MouseMove, Source::Mouse, 0, toPixels(float(event.motion.x), float(event.motion.y))});
+        return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (event.button.which == SDL_TOUCH_MOUSEID) return;
+        int button = event.button.button == SDL_BUTTON_LEFT    ? 0
+                     : event.button.button == SDL_BUTTON_RIGHT ? 1
+                                                               : -1;
+        if (button < 0) return;
+        Raw raw{RawKind::MouseButton, Source::Mouse, 0,
+                toPixels(float(event.button.x), float(event.button.y))};
+        raw.button = button;
+        raw.down = event.type == SDL_MOUSEBUTTONDOWN;
+        Queue(std::move(raw));
+        return;
+    }
+    case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
+        float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        Queue({RawKind::Wheel, Source::Mouse, 0,
+               Vec2{float(event.wheel.x) * flip, float(event.wheel.y) * flip}});
+        return;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+        float h = float(windowHeightPixels);
+        float w = windowWidthPixels > 0 ? float(windowWidthPixels) : h * 9.0f / 16.0f;
+        Vec2 position{event.tfinger.x * w, (1.0f - event.tfinger.y) * h};
+        RawKind kind = event.type == SDL_FINGERDOWN ? RawKind::TouchDown
+                       : event.type == SDL_FINGERUP ? RawKind::TouchUp
+                                                    : RawKind::TouchMove;
+        Queue({kind, Source::SdlTouch, int64_t(event.tfinger.fingerId), position});
+        return;
+    }
+    case SDL_TEXTINPUT: {
+        Raw raw{RawKind::Text};
+        raw.text = event.text.text;
+        Queue(std::move(raw));
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+} // namespace eng

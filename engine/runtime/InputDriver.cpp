@@ -1,0 +1,73 @@
+#include "engine/runtime/InputDriver.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+
+InputDriver::InputDriver(Engine& engine, std::function<void(double)> step, double frameDelta)
+    : _engine(engine), _step(std::move(step)), _frameDelta(frameDelta) {}
+
+void InputDriver::Frames(int n) {
+    for (int i = 0; i < n; ++i) _step(_frameDelta);
+}
+
+void InputDriver::Wait(double seconds) {
+    int n = int(std::ceil(seconds / _frameDelta - 1e-9));
+    Frames(std::max(n, 0));
+}
+
+void InputDriver::TapAt(Vec2 screen) {
+    Input::InjectMouseButton(0, true, screen);
+    Frames(1);
+    Input::InjectMouseButton(0, false, screen);
+    Frames(1);
+}
+
+void InputDriver::DragAt(Vec2 from, Vec2 to, double seconds) {
+    int steps = std::max(2, int(std::ceil(seconds / _frameDelta)));
+    Input::InjectMouseButton(0, true, from);
+    Frames(1);
+    for (int i = 1; i <= steps; ++i) {
+        Input::InjectMouseMove(Vec2::Lerp(from, to, float(i) / float(steps)));
+        Frames(1);
+    }
+    Input::InjectMouseButton(0, false, to);
+    Frames(1);
+}
+
+void InputDriver::HoldAt(Vec2 screen, double seconds) {
+    Input::InjectMouseButton(0, true, screen);
+    Frames(1);
+    Wait(seconds);
+    Input::InjectMouseButton(0, false, screen);
+    Frames(1);
+}
+
+Result<Vec2> InputDriver::TapPoint(std::string_view path) const {
+    GameObject* go = _engine.FindByPath(path);
+    if (!go) return Fail("no object at '" + std::string(path) + "'");
+    if (!go->ActiveInHierarchy()) return Fail("'" + std::string(path) + "' is inactive");
+    auto* rect = go->GetComponent<RectTransform>();
+    if (!rect) return Fail("'" + std::string(path) + "' has no rect to tap");
+    Vec2 point = rect->ScreenCenter();
+    GameObject* top = EventSystem::RaycastTop(point);
+    if (!top) return Fail("'" + std::string(path) + "' takes no touches there");
+    if (top != go && !top->GetTransform().IsChildOf(&go->GetTransform()))
+        return Fail("'" + std::string(path) + "' is covered by '" + top->Path() + "'");
+    return point;
+}
+
+Status InputDriver::TapObject(std::string_view path) {
+    auto point = TapPoint(path);
+    if (!point.Ok()) return Fail(point.ErrorText());
+    TapAt(point.Value());
+    return {};
+}
+
+} // namespace eng

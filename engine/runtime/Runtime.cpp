@@ -1,0 +1,310 @@
+#include "engine/runtime/Runtime.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/Camera.h"
+#include "engine/assets/WorldRenderer.h"
+#include "engine/async/TaskScheduler.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/async/WorkerPool.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/base/Parse.h"
+#include "engine/base/Platform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/ScriptRunner.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UiSystem.h"
+
+namespace eng {
+namespace {
+Runtime* g_runtime = nullptr;
+constexpr float REFERENCE_W = 1080, REFERENCE_H = 1920;
+} // namespace
+
+std::string RuntimeUsage() {
+    return "usage: quillhaven [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] [--window WxH] "
+           "[--script FILE]";
+}
+
+ParsedArgs ParseRuntimeArgs(int argc, char** argv) {
+    ParsedArgs out;
+    auto need = [&](int& i, const std::string& flag) -> const char* {
+        if (i + 1 >= argc) {
+            out.error = flag + " needs a value";
+            return nullptr;
+        }
+        return argv[++i];
+    };
+    for (int i = 1; i < argc && out.error.empty(); ++i) {
+        std::string a = argv[i];
+        if (a == "--headless") out.options.headless = true;
+        else if (a == "--help" || a == "-h") out.help = true;
+        else if (a == "--frames") {
+            if (const char* v = need(i, a)) {
+                auto n = ParseInt32(v);
+                if (!n || *n < 0) out.error = "--frames needs a whole number >= 0";
+                else out.options.frames = *n;
+            }
+        } else if (a == "--screenshot") {
+            if (const char* v = need(i, a)) out.options.screenshot = v;
+        } else if (a == "--data-dir") {
+            if (const char* v = need(i, a)) out.options.dataDir = v;
+        } else if (a == "--script") {
+            if (const char* v = need(i, a)) out.options.script = v;
+        } else if (a == "--window") {
+            if (const char* v = need(i, a)) {
+                std::string s = v;
+                size_t x = s.find('x');
+                auto w = x == std::string::npos ? std::nullopt : ParseInt32(s.substr(0, x));
+                auto h = x == std::string::npos ? std::nullopt : ParseInt32(s.substr(x + 1));
+                if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192) out.error = "--window needs WxH, e.g. 540x960";
+                else {
+                    out.options.width = *w;
+                    out.options.height = *h;
+                }
+            }
+        } else {
+            out.error = "unknown flag '" + a + "'";
+        }
+    }
+    return out;
+}
+
+Runtime* Runtime::Current() { return g_runtime; }
+
+Runtime::Runtime(RuntimeOptions options) : _options(std::move(options)) {
+    if (_options.width <= 0 || _options.height <= 0) {
+        _options.width = _options.headless ? 1080 : 540;
+        _options.height = _options.headless ? 1920 : 960;
+    }
+    g_runtime = this;
+}
+
+Runtime::~Runtime() {
+    Quit();
+    UiSystem::SetRenderer(nullptr);
+    UiSystem::SetFonts(nullptr);
+    _tweens.reset();
+    if (_engine) _engine->Shutdown();
+    _scheduler.reset();
+    _engine.reset();
+    AudioSystem::Shutdown();
+    Assets::Reset();
+    if (_pool) _pool->Shutdown();
+    _pool.reset();
+    _fonts.reset();
+    _renderer.reset();
+    if (_sdlInited) SDL_Quit();
+    if (_options.headless) MonotonicClock::SetSource(nullptr);
+    if (g_runtime == this) g_runtime = nullptr;
+}
+
+bool Runtime::Init() {
+    auto folder = Files::SetDataFolder(_options.dataDir.empty() ? Files::DefaultDataFolder() : _options.dataDir);
+    if (!folder.Ok()) {
+        Log::ErrorF("[Runtime] data folder unusable: {}", folder.ErrorText());
+        return false;
+    }
+    if (_options.logToFile) Log::SetFile(Files::DataFolder() + "/game.log");
+
+    if (_options.headless) {
+        _renderer = Renderer::CreateHeadless(_options.width, _options.height);
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Log::ErrorF("[Runtime] SDL video could not start: {}", SDL_GetError());
+            return false;
+        }
+        _sdlInited = true;
+        _renderer = Renderer::CreateWindowed(_options.title, _options.width, _options.height, true);
+        Platform::SetUrlOpenMode(UrlOpenMode::Launch);
+    }
+    if (!_renderer) {
+        Log::Error("[Runtime] no renderer; run with --headless where there is no display");
+        return false;
+    }
+    Platform::SetScreenSize(_renderer->Width(), _renderer->Height());
+
+    // Headless runs are stepped, not timed: real-time waits follow the frames too.
+    if (_options.headless) MonotonicClock::SetSource([] { return Time::UnscaledTime(); });
+
+    _fonts = std::make_unique<FontLibrary>();
+    if (!_fonts->OpenDefaults()) Log::Error("[Runtime] the Nanum font is missing: install fonts-nanum");
+
+    _engine = std::make_unique<Engine>();
+    _pool = std::make_unique<WorkerPool>(2);
+    _scheduler = std::make_unique<TaskScheduler>(_pool.get(), &MainThreadQueue::Default());
+    TaskScheduler::SetCurrent(_scheduler.get());
+
+    _engine->AddPhaseHandler(FramePhase::Platform, [this] {
+        if (!PumpEvents()) _engine->RequestQuit();
+    });
+    _engine->AddPhaseHandler(FramePhase::Queue, [] { MainThreadQueue::Default().Drain(); });
+    _engine->AddPhaseHandler(FramePhase::Tasks, [] {
+        if (auto* s = TaskScheduler::Current())
+            s->Tick({Time::DeltaTime(), Time::UnscaledDeltaTime(), Time::TimeSinceStart(), Time::UnscaledTime(),
+                     Time::FrameCount()});
+    });
+    _tweens = TweenManager::Install(*_engine);
+
+    Assets::SetRenderer(_renderer.get());
+    Assets::SetLoader(AssetKind::AudioClip, [](const AssetLocation& l, std::string& error) -> std::any {
+        auto clip = AudioClip::Load(l.path, l.key);
+        if (!clip) error = "unreadable WAV";
+        return clip;
+    });
+    AudioSystem::Initialize(_options.headless ? AudioBackend::Silent : AudioBackend::Sdl);
+    AudioSystem::SetClipResolver([](std::string_view key) { return Assets::Get<AudioClip>(AssetKind::AudioClip, key); });
+    _engine->AddPhaseHandler(FramePhase::Update, [] { Assets::Update(); });
+    Camera::SetScreenSize(_renderer->OutputSize());
+    // The frame starts before the UI draws its canvases and ends (screenshot, present) after.
+    _engine->AddPhaseHandler(FramePhase::Draw, [this] {
+        _drawThisFrame = !_options.headless || !_pendingShots.empty();
+        UiSystem::SetDrawEnabled(_drawThisFrame);
+        if (!_drawThisFrame) return;
+        _renderer->BeginFrame(Color::Hex(0x2b2438));
+        if (Camera* cam = Camera::Main()) WorldRenderer::Draw(*_renderer, *cam);
+    });
+    UiSystem::Install(*_engine);
+    UiSystem::SetRenderer(_renderer.get());
+    UiSystem::SetFonts(_fonts.get());
+    UiSystem::SetScreenSize(_renderer->OutputSize());
+    UiSystem::SetMainCamera([]() -> const OrthoCamera* {
+        Camera* c = Camera::Main();
+        return c ? &c->Ortho() : nullptr;
+    });
+    _engine->AddPhaseHandler(FramePhase::Draw, [this] {
+        if (!_drawThisFrame) return;
+        for (const auto& shot : _pendingShots) {
+            if (_renderer->SaveScreenshot(shot)) Log::InfoF("[Runtime] screenshot {}", shot);
+            else Log::ErrorF("[Runtime] screenshot {} could not be written", shot);
+        }
+        _pendingShots.clear();
+        _renderer->Present();
+    });
+    _engine->AddPhaseHandler(FramePhase::EndOfFrame, [] {
+        if (auto* s = TaskScheduler::Current()) s->RunEndOfFrame();
+    });
+    Input::SetMultiTouch(false);
+    return true;
+}
+
+bool Runtime::PumpEvents() {
+    if (_options.headless) return true;
+    SDL_Event ev;
+    int outW = _renderer->Width(), outH = _renderer->Height();
+    int winW = 0, winH = 0;
+    if (SDL_Window* w = _renderer->Window()) SDL_GetWindowSize(w, &winW, &winH);
+    float scale = winW > 0 ? float(outW) / float(winW) : 1.0f;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+        case SDL_QUIT: return false;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) _engine->SetFocus(false);
+            else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) _engine->SetFocus(true);
+            else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) _engine->SetPaused(true);
+            else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) _engine->SetPaused(false);
+            else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                Platform::SetScreenSize(_renderer->Width(), _renderer->Height());
+                UiSystem::SetScreenSize(_renderer->OutputSize());
+                Camera::SetScreenSize(_renderer->OutputSize());
+            }
+            break;
+        default: Input::HandleSdlEvent(ev, scale, outH, outW); break;
+        }
+    }
+    return true;
+}
+
+void Runtime::StepFrame(double delta) {
+    _engine->Step(delta);
+    ++_framesRun;
+}
+
+void Runtime::RequestScreenshot(const std::string& path) { _pendingShots.push_back(path); }
+
+bool Runtime::ScreenshotNow(const std::string& path) {
+    _renderer->BeginFrame(Color::Hex(0x2b2438));
+    if (Camera* cam = Camera::Main()) WorldRenderer::Draw(*_renderer, *cam);
+    UiSystem::SetDrawEnabled(true);
+    UiSystem::DrawCanvases(*_renderer);
+    bool ok = _renderer->SaveScreenshot(path);
+    _renderer->Present();
+    return ok;
+}
+
+Vec2 Runtime::ReferenceToScreen(Vec2 reference) const {
+    float w = float(_renderer ? _renderer->Width() : _options.width);
+    float h = float(_renderer ? _renderer->Height() : _options.height);
+    return {reference.x * w / REFERENCE_W, h - reference.y * h / REFERENCE_H};
+}
+
+void Runtime::Quit() {
+    if (_quitDone || !_engine) return;
+    _quitDone = true;
+    // A desktop quit takes the focus-loss save path, so nothing the player did is lost.
+    if (_engine->HasFocus()) {
+        _engine->SetFocus(false);
+        _engine->Step(0);
+    }
+    _engine->Quitting().Raise();
+    MainThreadQueue::Default().Drain();
+}
+
+int Runtime::Run() {
+    if (!_options.script.empty()) return RunScript();
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    bool screenshotAtEnd = !_options.screenshot.empty();
+    while (!_engine->QuitRequested()) {
+        if (_options.frames >= 0 && _framesRun >= _options.frames) break;
+        bool lastFrame = _options.frames >= 0 && _framesRun + 1 == _options.frames;
+        if (screenshotAtEnd && lastFrame) RequestScreenshot(_options.screenshot);
+        if (_options.headless) {
+            StepFrame(_options.fixedDelta);
+            continue;
+        }
+        auto now = clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        _engine->StepMeasured(dt);
+        ++_framesRun;
+        // Sleep to the target rate (the window's vsync may already have paced us).
+        int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
+        auto next = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        if (clock::now() < next) std::this_thread::sleep_until(next);
+    }
+    if (screenshotAtEnd && _options.frames < 0) ScreenshotNow(_options.screenshot);
+    Quit();
+    return 0;
+}
+
+int Runtime::RunScript() {
+    std::ifstream in(_options.script);
+    if (!in) {
+        Log::ErrorF("[Script] cannot read {}", _options.script);
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    ScriptRunner runner(*this);
+    int code = runner.Run(text.str());
+    if (code == 0 && !_options.screenshot.empty()) ScreenshotNow(_options.screenshot);
+    Quit();
+    return code;
+}
+
+} // namespace eng

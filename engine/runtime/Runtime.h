@@ -1,0 +1,98 @@
+#pragma once
+/// Boots the engine with every module (tasks, tweens, input, UI, rendering, audio) and runs its frame loop,
+/// windowed or headless; the game binary and the test harness both stand on it.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Math.h"
+
+namespace eng {
+
+class Engine;
+class Renderer;
+class FontLibrary;
+class TaskScheduler;
+class WorkerPool;
+class TweenManager;
+
+struct RuntimeOptions {
+    bool headless = false;
+    /// Stop after this many frames (-1: run until quit).
+    int frames = -1;
+    /// PNG of the last frame.
+    std::string screenshot;
+    /// Saves, key-value store and log file; empty: the per-user data folder.
+    std::string dataDir;
+    int width = 0;  // 0: 540x960 windowed, 1080x1920 headless
+    int height = 0;
+    std::string script;
+    /// Headless frames step this fixed delta.
+    double fixedDelta = 1.0 / 60.0;
+    /// Write the log file into the data folder.
+    bool logToFile = true;
+    std::string title = "Quillhaven";
+};
+
+/// Parses the game binary's flags; an error text on a bad flag.
+struct ParsedArgs {
+    RuntimeOptions options;
+    std::string error;
+    bool help = false;
+};
+ParsedArgs ParseRuntimeArgs(int argc, char** argv);
+std::string RuntimeUsage();
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    /// Opens the window or the memory surface and installs every module. False (with an error log) on failure.
+    bool Init();
+    /// Runs frames until quit, the frame limit or the end of the script. Returns the process exit code.
+    int Run();
+
+    /// One frame of delta seconds; draws when the window needs it or a screenshot is due.
+    void StepFrame(double delta);
+    /// Asks for a PNG of the next drawn frame.
+    void RequestScreenshot(const std::string& path);
+    /// Draws the current state now and saves it (tests).
+    bool ScreenshotNow(const std::string& path);
+    /// The quit path: the same save path as a loss of focus, then background writers are joined.
+    void Quit();
+
+    Engine& GetEngine() { return *_engine; }
+    Renderer* GetRenderer() { return _renderer.get(); }
+    const RuntimeOptions& Options() const { return _options; }
+    bool IsHeadless() const { return _options.headless; }
+    /// Reference space (1080x1920, origin top-left) to screen pixels (origin bottom-left).
+    Vec2 ReferenceToScreen(Vec2 reference) const;
+    int64_t FramesRun() const { return _framesRun; }
+
+    static Runtime* Current();
+
+private:
+    bool PumpEvents();
+    void Draw();
+    int RunScript();
+
+    RuntimeOptions _options;
+    std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<FontLibrary> _fonts;
+    std::unique_ptr<Engine> _engine;
+    std::unique_ptr<WorkerPool> _pool;
+    std::unique_ptr<TaskScheduler> _scheduler;
+    std::unique_ptr<TweenManager> _tweens;
+    std::vector<std::string> _pendingShots;
+    bool _sdlInited = false;
+    bool _quitDone = false;
+    bool _drawThisFrame = false;
+    int64_t _framesRun = 0;
+};
+
+} // namespace eng

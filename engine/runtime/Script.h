@@ -1,0 +1,28 @@
+#pragma once
+/// Plain-text input scripts: one command a line, parsed up front so an error names its line before anything runs.
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace eng {
+
+struct ScriptCommand {
+    enum class Kind { Wait, Tap, TapObject, Drag, Hold, Clock, FocusLost, FocusGained, Screenshot, Quit };
+    Kind kind;
+    int line = 0;
+    double seconds = 0;                 // wait, drag, hold, clock
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0; // reference-space points (1080x1920, origin top-left)
+    std::string text;                   // object path or file name
+};
+
+struct ScriptParseResult {
+    std::vector<ScriptCommand> commands;
+    std::string error; // "line N: ..." when parsing failed
+    bool Ok() const { return error.empty(); }
+};
+
+/// Parses script text. Blank lines and lines starting with '#' are skipped.
+ScriptParseResult ParseScript(const std::string& text);
+
+} // namespace eng

@@ -1,0 +1,12 @@
+#pragma once
+/// Visits an object's live components of one type in order without building a list (per-frame UI walks).
+#include "engine/core/GameObject.h"
+
+namespace eng {
+
+template <class T, class F> void EachComponent(const GameObject* go, F&& fn) {
+    for (const auto& c : go->Components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) fn(t);
+}
+
+} // namespace eng
