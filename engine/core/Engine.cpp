@@ -364,11 +364,15 @@ GameObject* Engine::FindByPath(std::string_view path) const {
     auto parse = [](std::string_view part, std::string_view& name, int& index) {
         name = part;
         index = 0;
+        // "Name[2]" picks the third of equal names; a name that merely ends in brackets stays a name.
         if (!part.empty() && part.back() == ']') {
             size_t open = part.rfind('[');
-            if (open != std::string_view::npos) {
-                name = part.substr(0, open);
-                index = std::atoi(std::string(part.substr(open + 1, part.size() - open - 2)).c_str());
+            if (open != std::string_view::npos && open > 0 && open + 2 < part.size()) {
+                std::string_view digits = part.substr(open + 1, part.size() - open - 2);
+                if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                    name = part.substr(0, open);
+                    index = std::atoi(std::string(digits).c_str());
+                }
             }
         }
     };

@@ -174,6 +174,8 @@ TEST_F(CoreFixture, ReparentKeepsWorldPlacementAndFindsByPath) {
     EXPECT_EQ(engine.FindByPath("A/B[1]"), a->Children()[1].get());
     EXPECT_EQ(engine.FindByPath("A/B"), b);
     EXPECT_EQ(engine.FindByPath("A/Missing"), nullptr);
+    GameObject::Create("[EXECUTOR]");
+    EXPECT_NE(engine.FindByPath("[EXECUTOR]"), nullptr);
     b->GetTransform().SetAsFirstSibling();
     EXPECT_EQ(b->GetTransform().GetSiblingIndex(), 0);
 }

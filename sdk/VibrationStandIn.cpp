@@ -1,0 +1,13 @@
+#include "sdk/VibrationStandIn.h"
+
+#include "engine/base/Log.h"
+
+namespace sdk {
+
+void VibrationStandIn::Vibrate(int milliseconds) {
+    if (milliseconds <= 0) return;
+    _durations.push_back(milliseconds);
+    eng::Log::InfoF("[Vibration] {} ms", milliseconds);
+}
+
+} // namespace sdk
