@@ -1,0 +1,18 @@
+#pragma once
+/// The saved charges of a generator.
+#include <cstdint>
+
+namespace eng {
+template <class T> class NrbfClass;
+}
+
+class BatteryData {
+public:
+    /// Its saved fields, in the order the save files hold them (data/Prefs/SaveDescriptors.cpp).
+    static const eng::NrbfClass<BatteryData>& NrbfDescribe();
+
+    /// Charges left.
+    uint32_t count = 0;
+    /// UTC time value when the current charge step started; 0 for chests.
+    int64_t ChargeStartDate = 0;
+};

@@ -1,0 +1,10 @@
+#pragma once
+/// One step of a customer quest: the progress to reach and what reaching it pays.
+#include "data/RewardItem.h"
+
+struct CustomerQuestGoals {
+    /// Position from 0.
+    int index = 0;
+    int goal = 0;
+    RewardItem reward;
+};

@@ -1,0 +1,11 @@
+#include "data/Def.h"
+
+#include "frame/TimeUtilities.h"
+
+int64_t Def::TimeMin() {
+    return TimeUtilities::TimeMin();
+}
+
+int64_t Def::TimeCurrent() {
+    return TimeUtilities::TimeCurrent();
+}

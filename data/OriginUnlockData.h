@@ -1,0 +1,17 @@
+#pragma once
+/// The saved lock of a chest and its running unlock timer.
+#include <cstdint>
+
+namespace eng {
+template <class T> class NrbfClass;
+}
+
+class OriginUnlockData {
+public:
+    /// Its saved fields, in the order the save files hold them (data/Prefs/SaveDescriptors.cpp).
+    static const eng::NrbfClass<OriginUnlockData>& NrbfDescribe();
+
+    bool isLocked = false;
+    /// UTC time value when the running unlock timer ends; 0 when no timer runs.
+    int64_t unlockFinishTime = 0;
+};
