@@ -1,3 +1,7 @@
 #pragma once
-/// Starts the game inside a running engine: reads the asset catalogue and loads the first scene.
-bool BootGame();
+/// Starts the game inside a running engine: the start-up types, then the boot scene.
+namespace eng {
+class Runtime;
+}
+
+bool BootGame(eng::Runtime& runtime);

@@ -17,6 +17,6 @@ int main(int argc, char** argv) {
     }
     eng::Runtime runtime(args.options);
     if (!runtime.Init()) return 1;
-    if (!BootGame()) return 1;
+    if (!BootGame(runtime)) return 1;
     return runtime.Run();
 }

@@ -121,6 +121,11 @@ void Input::Reset() {
     Pending().clear();
 }
 
+static std::function<void()>& ActionHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 std::vector<Input::Raw>& Input::Pending() {
     static std::vector<Raw> queue;
     return queue;
@@ -228,8 +233,15 @@ void Input::ProcessQueued() {
     // Input queued by callbacks below waits for the next phase.
     std::vector<Raw> queue = std::move(Pending());
     Pending().clear();
-    for (const Raw& raw : queue)
+    if (ActionHook()) ActionHook()();
+    for (const Raw& raw : queue) {
         Apply(raw);
+        if (ActionHook()) ActionHook()();
+    }
+}
+
+void Input::SetActionHook(std::function<void()> hook) {
+    ActionHook() = std::move(hook);
 }
 
 void Input::Apply(const Raw& raw) {

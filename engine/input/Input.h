@@ -2,6 +2,7 @@
 /// Static facade over the current engine's input: fingers (mouse left button or touches), pointer state,
 /// touch slots, text, and an injection queue; everything is applied in order at the engine's input phase.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,9 @@ public:
 
     /// Applies queued input now (the installed phase handler calls this; tests without an engine may too).
     static void ProcessQueued();
+    /// Runs at the start of each input phase, once the per-frame state is cleared, and after each queued
+    /// input is applied: the action maps follow the pointer state here. Reset leaves it in place.
+    static void SetActionHook(std::function<void()> hook);
     /// Drops all fingers, queued input and callbacks.
     static void Reset();
 

@@ -1,0 +1,108 @@
+// Saving every save record on a loss of focus with a full board: the main thread's part alone (flush, the
+// snapshot of each record's bytes, the hand-over to its writer thread). The budget is 2 ms.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "data/CellData.h"
+#include "data/ItemData.h"
+#include "data/Prefs/ActionLogPrefs.h"
+#include "data/Prefs/BoardPrefs.h"
+#include "data/Prefs/CurrencyPrefs.h"
+#include "data/Prefs/InventoryPrefs.h"
+#include "data/Prefs/Prefs.h"
+#include "data/Prefs/PrefSystem.h"
+#include "data/Prefs/SimplePrefs.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+/// A generator with a chest lock, a battery and a bubble: the largest item a cell can hold.
+std::shared_ptr<ItemData> Generator(int group, int value) {
+    auto item = std::make_shared<ItemData>();
+    item->group = group;
+    item->value = value;
+    item->type = ItemType::Origin;
+    item->originItemData = std::make_shared<OriginItemData>();
+    item->originItemData->originUnlock = std::make_shared<OriginUnlockData>();
+    item->originItemData->battery = std::make_shared<BatteryData>();
+    item->originItemData->battery->count = 20;
+    item->bubbleData = std::make_shared<BubbleData>();
+    return item;
+}
+
+/// The registry loaded in a fresh folder, every board cell filled and the other records in use.
+struct SaveWorld {
+    std::string folder;
+
+    SaveWorld() {
+        eng::Log::SetConsole(false);
+        std::string pattern = (std::filesystem::temp_directory_path() / "qh-save-bench-XXXXXX").string();
+        folder = mkdtemp(pattern.data());
+        eng::Files::SetDataFolder(folder);
+        Prefs::Initialize();
+        BoardPrefs* board = Prefs::Get<BoardPrefs>();
+        for (int y = 0; y < BoardPrefs::BOARD_HEIGHT; ++y)
+            for (int x = 0; x < BoardPrefs::BOARD_WIDTH; ++x) {
+                auto cell = std::make_shared<CellData>();
+                cell->unlockData = std::make_shared<CellUnlockData>();
+                cell->itemData = Generator(10 + x, 1 + y);
+                board->SetCell(x, y, cell);
+            }
+        InventoryPrefs* inventory = Prefs::Get<InventoryPrefs>();
+        inventory->SetCurrentCapacity(20);
+        for (int i = 0; i < 20; ++i)
+            inventory->Add(Generator(30, 1 + i % 9));
+        // A complete collection: every item of the shipped table (about 225) registered, and the daily
+        // counters in use.
+        ActionLogPrefs* log = Prefs::Get<ActionLogPrefs>();
+        for (int group = 1; group <= 25; ++group)
+            for (int value = 1; value <= 9; ++value)
+                log->RegisterItem(group, value);
+        for (int action = int(GameActionType::ORDER_COMPLETE);
+             action <= int(GameActionType::MINIBOARD_ITEM_SPAWN); ++action)
+            log->Action(GameActionType(action), "", 1);
+        SimplePrefs* simple = Prefs::Get<SimplePrefs>();
+        for (int i = 0; i < 50; ++i)
+            simple->Set("game_scene_tutorial/step_" + std::to_string(i), true);
+        Prefs::Get<CurrencyPrefs>()->Gold().SetValue(123456);
+    }
+    ~SaveWorld() {
+        PrefSystem::WaitForWrites();
+        Prefs::ResetForTests();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+void BM_SaveAllRecordsMainThread(benchmark::State& state) {
+    SaveWorld world;
+    for (auto _ : state) {
+        PrefSystem::SaveAll(true);
+        state.PauseTiming();
+        PrefSystem::WaitForWrites();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveAllRecordsMainThread)->Unit(benchmark::kMicrosecond);
+
+void BM_FullBoardSnapshot(benchmark::State& state) {
+    SaveWorld world;
+    BoardPrefs* board = Prefs::Get<BoardPrefs>();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        auto plain = eng::NrbfSerialize(*board);
+        bytes = plain.Value().size();
+        benchmark::DoNotOptimize(plain);
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_FullBoardSnapshot)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

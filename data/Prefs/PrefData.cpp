@@ -1,0 +1,7 @@
+#include "data/Prefs/PrefData.h"
+
+#include "data/Prefs/PrefSystem.h"
+
+void PrefData::OnChanged() {
+    PrefSystem::OnChanged(_key);
+}

@@ -1,0 +1,95 @@
+#include "data/Prefs/PrefIO.h"
+
+#include "data/Prefs/PrefEncrypt.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+std::string g_persistentDataPath;
+
+} // namespace
+
+void PrefIO::Initialize() {
+    g_persistentDataPath = eng::Files::DataFolder();
+}
+
+const std::string& PrefIO::GetEnsurePath() {
+    if (g_persistentDataPath.empty()) g_persistentDataPath = eng::Files::DataFolder();
+    return g_persistentDataPath;
+}
+
+std::string PrefIO::GetPath(std::string_view key) {
+    return GetEnsurePath() + "/" + FileName(key);
+}
+
+PrefIO::ReadStatus PrefIO::ReadPlain(const std::string& key, std::vector<uint8_t>& plain) {
+    const std::string name = FileName(key);
+    auto exists = eng::Files::Exists(name);
+    if (!exists) {
+        eng::Log::Error("[PrefIO] Deserialize Error: " + exists.ErrorText());
+        return ReadStatus::Damaged;
+    }
+    if (!exists.Value()) return ReadStatus::Missing;
+    auto bytes = eng::Files::ReadAll(name);
+    if (!bytes) {
+        eng::Log::Error("[PrefIO] Deserialize Error: " + bytes.ErrorText());
+        return ReadStatus::Damaged;
+    }
+    auto deciphered = PrefEncrypt::Decrypt(bytes.Value());
+    if (!deciphered || deciphered->empty()) {
+        eng::Log::Error("[PrefIO] Failed to decrypt file: " + GetPath(key));
+        return ReadStatus::Damaged;
+    }
+    plain = std::move(*deciphered);
+    return ReadStatus::Read;
+}
+
+void PrefIO::LogBadGraph(std::string_view className, const std::string& description) {
+    eng::Log::ErrorF("[PrefIO] DeserializeFromBytes<{}> Exception: {}", className, description);
+}
+
+bool PrefIO::WriteFile(const std::string& key, std::span<const uint8_t> plain, bool& keepDamagedAside) {
+    auto cipher = PrefEncrypt::Encrypt(plain);
+    if (!cipher) {
+        eng::Log::Error("[PrefIO] Failed to encrypt file: " + GetPath(key));
+        return false;
+    }
+    const std::string name = FileName(key);
+    if (keepDamagedAside) {
+        // The file that could not be read at start may still be the player's only copy: keep it.
+        auto exists = eng::Files::Exists(name);
+        if (!exists.Ok() || exists.Value()) {
+            auto moved = eng::Files::RenameAside(name);
+            if (!moved) {
+                eng::Log::Error("[PrefIO] Serialize Error: the unreadable file could not be kept aside: " +
+                                moved.ErrorText());
+                return false;
+            }
+            eng::Log::Error("[PrefIO] Kept the unreadable file as " + GetPath(key) + ".bad");
+        }
+        keepDamagedAside = false;
+    }
+    auto written = eng::Files::WriteAtomic(name, *cipher);
+    if (!written) {
+        eng::Log::Error("[PrefIO] Serialize Error: " + written.ErrorText());
+        return false;
+    }
+    return true;
+}
+
+bool PrefIO::DeleteFile(const std::string& key) {
+    const std::string name = FileName(key);
+    auto exists = eng::Files::Exists(name);
+    if (!exists) {
+        eng::Log::Error("[PrefIO] Delete Error: " + exists.ErrorText());
+        return false;
+    }
+    if (!exists.Value()) return false;
+    auto deleted = eng::Files::Delete(name);
+    if (!deleted) {
+        eng::Log::Error("[PrefIO] Delete Error: " + deleted.ErrorText());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,87 @@
+#pragma once
+/// The save files: one enciphered MS-NRBF object graph per record, "<key>.dat" in the persistent data folder.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/Prefs/PrefData.h"
+#include "engine/serial/NrbfClass.h"
+
+/// Turning records into bytes runs on the main thread; enciphering and writing (WriteFile) on writer threads.
+/// Reading never fails: any problem gives a new record with defaults and the logs of each case.
+class PrefIO {
+public:
+    static constexpr const char* EXTENSION = ".dat";
+
+    /// A record from its file, or a new one holding defaults. `damaged`: a file was there but unusable.
+    template <class T> struct Loaded {
+        std::unique_ptr<T> record;
+        bool damaged = false;
+    };
+
+    /// Fixes the persistent data folder for the run (before the first write).
+    static void Initialize();
+    static std::string FileName(std::string_view key) { return std::string(key) + EXTENSION; }
+    /// The record file's full path (for logs).
+    static std::string GetPath(std::string_view key);
+
+    /// Reads the record of class T stored under its key.
+    template <class T> static Loaded<T> Deserialize(const std::string& key);
+    /// A newly constructed record holding its defaults.
+    template <class T> static std::unique_ptr<T> NewData() { return std::make_unique<T>(); }
+
+    /// The record's object graph as bytes; failures go to the caller.
+    template <class T> static eng::SerialResult<std::vector<uint8_t>> SerializeToBytes(const T& obj) {
+        return eng::NrbfSerialize(obj);
+    }
+    /// A record read from its object graph (then rebound); empty data gives defaults silently, a damaged
+    /// stream or a root of another class logs and gives defaults with *failed set.
+    template <class T>
+    static std::unique_ptr<T> DeserializeFromBytes(std::span<const uint8_t> data, bool* failed = nullptr);
+
+    /// Writer threads: enciphers the plain bytes and replaces the file as a whole. When keepDamagedAside is
+    /// set, an unreadable file found at load is first moved to "<key>.dat.bad" (the flag is then cleared).
+    /// False (logged) on any failure; the previous file then stays.
+    static bool WriteFile(const std::string& key, std::span<const uint8_t> plain, bool& keepDamagedAside);
+    /// True when a file was deleted.
+    static bool DeleteFile(const std::string& key);
+
+private:
+    enum class ReadStatus { Missing, Read, Damaged };
+    static ReadStatus ReadPlain(const std::string& key, std::vector<uint8_t>& plain);
+    static void LogBadGraph(std::string_view className, const std::string& description);
+    static const std::string& GetEnsurePath();
+    static void Rebind(PrefData& record) { record.OnDeserialized(); }
+};
+
+template <class T> PrefIO::Loaded<T> PrefIO::Deserialize(const std::string& key) {
+    std::vector<uint8_t> plain;
+    switch (ReadPlain(key, plain)) {
+    case ReadStatus::Missing:
+        return {NewData<T>(), false};
+    case ReadStatus::Damaged:
+        return {NewData<T>(), true};
+    case ReadStatus::Read:
+        break;
+    }
+    bool failed = false;
+    auto record = DeserializeFromBytes<T>(plain, &failed);
+    return {std::move(record), failed};
+}
+
+template <class T>
+std::unique_ptr<T> PrefIO::DeserializeFromBytes(std::span<const uint8_t> data, bool* failed) {
+    if (data.empty()) return NewData<T>();
+    auto read = eng::NrbfDeserialize<T>(data);
+    if (!read) {
+        LogBadGraph(T::KEY, read.Error());
+        if (failed) *failed = true;
+        return NewData<T>();
+    }
+    auto record = std::make_unique<T>(std::move(read).Value());
+    Rebind(*record);
+    return record;
+}

@@ -1,0 +1,28 @@
+#pragma once
+/// The record classes the registry can create, found by key (the class name).
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "data/Prefs/PrefIO.h"
+#include "engine/serial/SerialResult.h"
+
+struct PrefType {
+    const char* key;
+    /// Reads the record from its file (or makes a new one with defaults).
+    PrefIO::Loaded<PrefData> (*load)();
+    /// The record's bytes (its class is this type's).
+    eng::SerialResult<std::vector<uint8_t>> (*snapshot)(const PrefData&);
+
+    template <class T> static PrefType Of() {
+        return {T::KEY,
+                [] {
+                    auto loaded = PrefIO::Deserialize<T>(T::KEY);
+                    return PrefIO::Loaded<PrefData>{std::move(loaded.record), loaded.damaged};
+                },
+                [](const PrefData& data) { return PrefIO::SerializeToBytes(static_cast<const T&>(data)); }};
+    }
+};
+
+/// Null when no record class has this name.
+const PrefType* FindPrefType(std::string_view key);

@@ -1,0 +1,22 @@
+#pragma once
+/// Starts the game inside a running engine: makes the start-up classes known to prefab, scene and settings
+/// files, then loads the boot scene "MainInitializer", whose boot driver and start-up scope take it from there.
+namespace eng {
+class Engine;
+}
+
+class GameStartup {
+public:
+    static constexpr const char* BASE_LABEL = "base";
+
+    /// Component and settings types of the start-up, the screen element types, the scene files and the
+    /// interim board scene. Calling it again is harmless.
+    static void RegisterTypes();
+    /// Reads the asset catalogue and loads the base label first, since the boot scene's art is in it; then
+    /// loads the boot scene alone. False when the boot scene is not registered.
+    static bool LoadBootScene();
+    /// For stepped (headless) runs: every frame first waits for the advertising-id lookups started so far,
+    /// so their answers arrive on the next frame as they do at a paced frame rate, whatever the machine's
+    /// load. Paced runs leave the lookups to their own thread.
+    static void SettleLookupsEachFrame(eng::Engine& engine);
+};

@@ -1,0 +1,30 @@
+#pragma once
+/// The root start-up scope of the boot scene: loads the module registry "Project Modules" when it wakes and
+/// lets every module run its configuration step, in registry order, when it starts.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+class ProjectModules;
+
+/// Main thread only; there is one per process, in the boot scene.
+class GlobalLifetimeScope : public eng::Component {
+public:
+    static constexpr const char* TYPE_NAME = "GlobalLifetimeScope";
+    static constexpr const char* OBJECT_NAME = "[GLOBAL LIFETIME SCOPE]";
+
+    /// The registry this scope loaded; null when it was missing.
+    const std::shared_ptr<ProjectModules>& Modules() const { return _projectModules; }
+    /// The live root scope, or null.
+    static GlobalLifetimeScope* Root() { return _root.Get(); }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    bool WantsUpdate() const override { return false; }
+
+private:
+    static inline eng::WeakRef<GlobalLifetimeScope> _root;
+    std::shared_ptr<ProjectModules> _projectModules;
+};
