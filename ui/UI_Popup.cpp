@@ -85,7 +85,7 @@ void UI_Popup::PlayOpenTweens() {
     }
     const uint64_t showing = _showing;
     for (size_t i = 0; i < components.size(); ++i) {
-        _parts.push_back({components[i]});
+        _parts.push_back(Part{components[i], {}});
         Part& part = _parts.back();
         if (!components[i]->GetGameObject()->ActiveInHierarchy()) {
             part.done = true;
@@ -173,7 +173,7 @@ void UI_Popup::PlayCloseTweens() {
     _total = int(components.size());
     const uint64_t showing = _showing;
     for (UITweenComponent* component : components) {
-        _parts.push_back({component});
+        _parts.push_back(Part{component, {}});
         Part& part = _parts.back();
         if (!component->GetGameObject()->ActiveInHierarchy()) {
             part.done = true;

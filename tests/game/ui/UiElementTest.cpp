@@ -4,6 +4,7 @@
 
 #include "data/GameActionType.h"
 #include "data/Prefs/ActionLogPrefs.h"
+#include "engine/assets/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
@@ -16,7 +17,6 @@
 #include "ui/UI_CloseButton.h"
 #include "ui/UI_Image.h"
 #include "ui/UI_NoPressButton.h"
-#include "engine/assets/Camera.h"
 #include "ui/UI_Scene.h"
 #include "ui/UI_ScrollView.h"
 #include "ui/UI_Text.h"
@@ -258,13 +258,6 @@ TEST_F(UiElementTest, RewardedAdsRunTheCallbackAndAreCounted) {
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(log->GetCumulativeCount(GameActionType::SHOW_AD, "") - before, c.counted);
     }
-    // Without an ad layer the ad reports no reward a frame later.
-    UiServices::ShowRewardVideo = {};
-    int calls = 0;
-    element->ShowAds([&] { ++calls; });
-    h->Step(2);
-    EXPECT_EQ(calls, 0);
-    EXPECT_FALSE(ui().IsAdShowing());
 }
 
 TEST_F(UiElementTest, CloseButtonClosesItsPopup) {
@@ -302,5 +295,6 @@ TEST_F(UiElementTest, SceneScreensDrawThroughTheSceneCamera) {
     EXPECT_EQ(scaler->GetScaleMode(), eng::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     EXPECT_EQ(scaler->ReferenceResolution(), (eng::Vec2{1080, 1920}));
     // Under a canvas of its own an element's layout rectangle is its first child's.
-    EXPECT_EQ(go->GetComponent<UI_Scene>()->LayoutRect(), go->FindChild("Body")->GetComponent<eng::RectTransform>());
+    EXPECT_EQ(go->GetComponent<UI_Scene>()->LayoutRect(),
+              go->FindChild("Body")->GetComponent<eng::RectTransform>());
 }

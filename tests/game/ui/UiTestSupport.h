@@ -147,8 +147,8 @@ protected:
         }
     }
 
-    /// A board scene's look: a warm background, a top bar with currencies, the 7 x 9 board with a few items and
-    /// a bottom panel, on a canvas sorted as the board screen is.
+    /// A board scene's look: a warm background, a top bar with currencies, the 7 x 9 board with a few items
+    /// and a bottom panel, on a canvas sorted as the board screen is.
     static void BuildScene(eng::Scene&) {
         eng::GameObject* canvas = eng::GameObject::Create("SceneCanvas");
         canvas->AddComponent<eng::RectTransform>();
@@ -157,8 +157,8 @@ protected:
         scaler->SetScaleMode(eng::CanvasScaler::ScaleMode::ScaleWithScreenSize);
         scaler->SetReferenceResolution({1080, 1920});
         canvas->AddComponent<eng::GraphicRaycaster>();
-        auto box = [](eng::GameObject* parent, const char* name, eng::Vec2 pos, eng::Vec2 size, const char* sprite,
-                      eng::Color color = eng::Color::White(), bool sliced = false) {
+        auto box = [](eng::GameObject* parent, const char* name, eng::Vec2 pos, eng::Vec2 size,
+                      const char* sprite, eng::Color color = eng::Color::White(), bool sliced = false) {
             eng::GameObject* go = eng::GameObject::Create(name, parent);
             auto* rect = go->AddComponent<eng::RectTransform>();
             rect->SetAnchoredPosition(pos);
@@ -181,26 +181,30 @@ protected:
             t->SetAlignment(eng::TextAnchor::MiddleLeft);
             t->SetColor(eng::Color::White());
         };
-        eng::GameObject* bg = box(canvas, "Background", {0, 0}, {1080, 1920}, nullptr, eng::Color::Hex(0xE9D3AE));
+        eng::GameObject* bg =
+            box(canvas, "Background", {0, 0}, {1080, 1920}, nullptr, eng::Color::Hex(0xE9D3AE));
         bg->GetComponent<eng::RectTransform>()->SetAnchors({0, 0}, {1, 1});
         bg->GetComponent<eng::RectTransform>()->SetSizeDelta({0, 0});
-        const std::pair<const char*, const char*> currencies[] = {{"ICON_ENERGY", "100"}, {"ICON_GOLD", "1250"},
-                                                                  {"ICON_DIA", "50"}};
+        const std::pair<const char*, const char*> currencies[] = {
+            {"ICON_ENERGY", "100"}, {"ICON_GOLD", "1250"}, {"ICON_DIA", "50"}};
         for (int i = 0; i < 3; ++i) {
-            eng::GameObject* pill = box(canvas, "Currency", {-330.0f + 330 * i, 860}, {290, 84}, "ui_slider_bg",
-                                        eng::Color::Hex(0x6B4A3A), true);
+            eng::GameObject* pill = box(canvas, "Currency", {-330.0f + 330 * i, 860}, {290, 84},
+                                        "ui_slider_bg", eng::Color::Hex(0x6B4A3A), true);
             box(pill, "icon", {-110, 0}, {96, 96}, currencies[i].first);
             label(pill, currencies[i].second, {30, 0});
         }
-        eng::GameObject* board = box(canvas, "Board", {0, -40}, {1008, 1296}, "ui_panel", eng::Color::Hex(0xF7EBD3), true);
-        const char* items[] = {"item_101_3", "item_102_2", "item_100_2", "item_101_1", "item_103_2", "item_10_1_c",
-                               "item_101_1", "item_102_4", "item_11_2", "item_200_3", "item_101_2", "item_103_1"};
+        eng::GameObject* board =
+            box(canvas, "Board", {0, -40}, {1008, 1296}, "ui_panel", eng::Color::Hex(0xF7EBD3), true);
+        const char* items[] = {"item_101_3", "item_102_2",  "item_100_2", "item_101_1",
+                               "item_103_2", "item_10_1_c", "item_101_1", "item_102_4",
+                               "item_11_2",  "item_200_3",  "item_101_2", "item_103_1"};
         int next = 0;
         for (int row = 0; row < 9; ++row)
             for (int col = 0; col < 7; ++col) {
                 eng::Vec2 pos{-420.0f + 140 * col, 560.0f - 140 * row};
                 eng::GameObject* tile = box(board, "Cell", pos, {136, 136}, "board_tile");
-                if ((row * 7 + col) % 5 == 1 && next < 12) box(tile, "item", {0, 0}, {118, 118}, items[next++]);
+                if ((row * 7 + col) % 5 == 1 && next < 12)
+                    box(tile, "item", {0, 0}, {118, 118}, items[next++]);
             }
         box(canvas, "Bottom", {0, -860}, {1040, 170}, "ui_panel", eng::Color::White(), true);
     }

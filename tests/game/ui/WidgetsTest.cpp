@@ -152,14 +152,20 @@ TEST_F(WidgetsTest, CellsFromDataReuseCopyAndHide) {
             EXPECT_TRUE(slot->ActiveSelf());
             EXPECT_EQ(slot->GetComponent<RewardItemCell>(), cells[size_t(i)]);
             EXPECT_EQ(Qty(cells[size_t(i)]), "+" + std::to_string(i + 1));
-            if (i >= c.slots) EXPECT_EQ(slot->GetTransform().LocalScale(), (eng::Vec3{1, 1, 1}));
+            if (i >= c.slots) {
+                EXPECT_EQ(slot->GetTransform().LocalScale(), (eng::Vec3{1, 1, 1}));
+            }
         }
         const int total = c.header + std::max(c.items, c.slots) + c.footer;
         ASSERT_EQ(t.ChildCount(), total);
         for (int k = c.items; k < c.slots; ++k)
             EXPECT_FALSE(t.GetChild(c.header + k)->GetGameObject()->ActiveSelf());
-        if (c.header) EXPECT_EQ(t.GetChild(0)->GetGameObject()->GetName(), "Header");
-        if (c.footer) EXPECT_EQ(t.GetChild(total - 1)->GetGameObject()->GetName(), "Footer");
+        if (c.header) {
+            EXPECT_EQ(t.GetChild(0)->GetGameObject()->GetName(), "Header");
+        }
+        if (c.footer) {
+            EXPECT_EQ(t.GetChild(total - 1)->GetGameObject()->GetName(), "Footer");
+        }
     }
 }
 

@@ -6,18 +6,18 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "data/BoardItemProperty.h"
 #include "data/Prefs/DLCPrefs.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "tests/game/ui/UiTestSupport.h"
-#include "data/BoardItemProperty.h"
 #include "ui/RewardItemCell.h"
 #include "ui/UI_MessagePopup.h"
 #include "ui/UI_ScrollView.h"
@@ -194,7 +194,9 @@ TEST_F(PopupScenarioTest, AToastPopsRisesFadesAndReturnsToItsPool) {
         SCOPED_TRACE(s.at);
         h->Advance(s.at - now);
         now = s.at;
-        if (s.checkY) EXPECT_NEAR(y(), s.y, s.yTolerance);
+        if (s.checkY) {
+            EXPECT_NEAR(y(), s.y, s.yTolerance);
+        }
         EXPECT_NEAR(alpha(), s.alpha, s.alphaTolerance);
     }
     h->Advance(0.1);
@@ -302,7 +304,8 @@ TEST_F(PopupScenarioTest, ScreenshotsOfTheMessagePopupAndTheToast) {
 
 TEST_F(PopupScenarioTest, ScreenshotOfRewardCellsAndTheSkipButton) {
     UiServices::FindItemProperty = [](int, int) -> const BoardItemProperty* { return nullptr; };
-    UI_MessagePopup* popup = Ask("", [] {}, [] {});
+    UI_MessagePopup* popup = Ask(
+        "", [] {}, [] {});
     popup->Set(MessageAction([] {}, "Level 5!", ""));
     eng::GameObject* body = popup->GetGameObject()->FindChild("Popup");
     eng::GameObject* row = eng::GameObject::Create("Rewards", body);
@@ -316,15 +319,16 @@ TEST_F(PopupScenarioTest, ScreenshotOfRewardCellsAndTheSkipButton) {
     layout->SetChildForceExpandWidth(false);
     layout->SetChildForceExpandHeight(false);
     eng::Prefabs::Instantiate("RewardItemCell", row);
-    const std::vector<RewardItem> rewards = {RewardItem(RewardType::Gold, "0", 500), RewardItem(RewardType::Dia, "0", 20),
-                                             RewardItem(RewardType::BoardItem, "101_4", 1),
-                                             RewardItem(RewardType::Energy, "0", 50)};
+    const std::vector<RewardItem> rewards = {
+        RewardItem(RewardType::Gold, "0", 500), RewardItem(RewardType::Dia, "0", 20),
+        RewardItem(RewardType::BoardItem, "101_4", 1), RewardItem(RewardType::Energy, "0", 50)};
     GenerateCellsFromData().GenerateUI<RewardItem, RewardItemCell>(
         rewards, &row->GetTransform(), [](const RewardItem& r, RewardItemCell* cell) { cell->Set(r); });
     eng::GameObject* overlay = eng::GameObject::Create("UI_Overlay");
     overlay->AddComponent<eng::RectTransform>();
     overlay->AddComponent<eng::Canvas>()->SetSortingOrder(400);
-    overlay->AddComponent<eng::CanvasScaler>()->SetScaleMode(eng::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    overlay->AddComponent<eng::CanvasScaler>()->SetScaleMode(
+        eng::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     eng::Prefabs::Instantiate("UI_SkipButton", overlay);
     h->Advance(0.8);
     const std::string shot = ShotPath("reward_cells.png");
