@@ -20,6 +20,7 @@
 #include "frame/LoadingScreen.h"
 #include "frame/LoadingScreenSplash.h"
 #include "frame/LocalizationInitializer.h"
+#include "frame/MainInitializer.h"
 #include "frame/MAnalysisSO.h"
 #include "frame/MAudioSO.h"
 #include "frame/MDeviceSO.h"
@@ -30,7 +31,6 @@
 #include "frame/MPlatformServiceSO.h"
 #include "frame/MPreferenceServiceSO.h"
 #include "frame/MProjectWorkflowSO.h"
-#include "frame/MainInitializer.h"
 #include "frame/ProjectInitializeLifetimeScope.h"
 #include "frame/ProjectModules.h"
 #include "frame/ResourcesInitializer.h"
@@ -98,15 +98,16 @@ void GameStartup::RegisterTypes() {
     AddComponent<ProjectInitializeLifetimeScope>(ProjectInitializeLifetimeScope::TYPE_NAME);
     AddComponent<UI_Loader>(UI_Loader::TYPE_NAME);
     AddComponent<LaunchScreen>(LaunchScreen::TYPE_NAME);
-    AddComponent<SplashLogo>(SplashLogo::TYPE_NAME,
-                             [](SplashLogo& logo, PropertyReader& r) { logo.SetLogos(ReadSprites(r, "logos")); });
-    AddComponent<LoadingScreen>(LoadingScreen::TYPE_NAME, [](LoadingScreen& s, PropertyReader& r) {
-        ReadLoadingScreen(s, r);
+    AddComponent<SplashLogo>(SplashLogo::TYPE_NAME, [](SplashLogo& logo, PropertyReader& r) {
+        logo.SetLogos(ReadSprites(r, "logos"));
     });
-    AddComponent<LoadingScreenSplash>(LoadingScreenSplash::TYPE_NAME, [](LoadingScreenSplash& s, PropertyReader& r) {
-        ReadLoadingScreen(s, r);
-        s.SetLogos(ReadSprites(r, "logos"));
-    });
+    AddComponent<LoadingScreen>(LoadingScreen::TYPE_NAME,
+                                [](LoadingScreen& s, PropertyReader& r) { ReadLoadingScreen(s, r); });
+    AddComponent<LoadingScreenSplash>(LoadingScreenSplash::TYPE_NAME,
+                                      [](LoadingScreenSplash& s, PropertyReader& r) {
+                                          ReadLoadingScreen(s, r);
+                                          s.SetLogos(ReadSprites(r, "logos"));
+                                      });
 
     ProjectModules::RegisterType();
     MProjectWorkflowSO::RegisterType();
@@ -136,11 +137,13 @@ bool GameStartup::LoadBootScene() {
     if (!eng::Assets::IsReady()) eng::Assets::Initialize();
     // The splash art must be there when the boot scene is built, before the first frame draws it.
     std::shared_ptr<eng::AssetOperation> base = eng::Assets::LoadLabel(BASE_LABEL);
-    while (base && !base->IsDone()) eng::Assets::Update();
+    while (base && !base->IsDone())
+        eng::Assets::Update();
     if (base && !base->Succeeded()) eng::Log::ErrorF("[Boot] the label '{}' did not load", BASE_LABEL);
     return eng::SceneManager::LoadSceneAsync(MainInitializer::BOOT_SCENE) != nullptr;
 }
 
 void GameStartup::SettleLookupsEachFrame(eng::Engine& engine) {
-    engine.AddPhaseHandler(eng::FramePhase::Platform, [] { sdk::Sdk::StandIns().advertisingId.WaitForWorkers(); });
+    engine.AddPhaseHandler(eng::FramePhase::Platform,
+                           [] { sdk::Sdk::StandIns().advertisingId.WaitForWorkers(); });
 }

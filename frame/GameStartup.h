@@ -1,6 +1,7 @@
 #pragma once
 /// Starts the game inside a running engine: makes the start-up classes known to prefab, scene and settings
-/// files, then loads the boot scene "MainInitializer", whose boot driver and start-up scope take it from there.
+/// files, then loads the boot scene "MainInitializer", whose boot driver and start-up scope take it from
+/// there.
 namespace eng {
 class Engine;
 }

@@ -12,8 +12,9 @@ void GlobalLifetimeScope::Awake() {
     // SDK start-up assets register themselves.
     _projectModules = eng::Resources::Load<ProjectModules>(ProjectModules::RESOURCE_PATH);
     if (!_projectModules)
-        eng::Log::Error("Project Modules 에셋을 Resources 폴더에서 찾을 수 없습니다. 패키지나 어셈블리 내의 Resources "
-                        "폴더도 확인하세요.");
+        eng::Log::Error(
+            "Project Modules 에셋을 Resources 폴더에서 찾을 수 없습니다. 패키지나 어셈블리 내의 Resources "
+            "폴더도 확인하세요.");
 }
 
 void GlobalLifetimeScope::Start() {

@@ -20,7 +20,8 @@ void LaunchScreen::Update() {
         _loadingBar->SetValue(std::clamp(progress, 0.0f, 1.0f));
     }
     UI_Loader* loader = _loader.Get();
-    const eng::CanvasGroup* group = loader ? loader->GetGameObject()->GetComponent<eng::CanvasGroup>() : nullptr;
+    const eng::CanvasGroup* group =
+        loader ? loader->GetGameObject()->GetComponent<eng::CanvasGroup>() : nullptr;
     if (loader && loader->IsShowing()) _sawShowing = true;
     const bool covered = group && group->Alpha() >= 1.0f;
     if (!loader || covered || (_sawShowing && !loader->IsShowing())) GetGameObject()->SetActive(false);

@@ -12,7 +12,8 @@
 void MDeviceSO::ConfigureInitialize() {
     // The engine offers no screen-sleep switch yet; ScreenNeverSleep waits for it.
     eng::Runtime* runtime = eng::Runtime::Current();
-    if (eng::Renderer* renderer = runtime ? runtime->GetRenderer() : nullptr) renderer->SetVsync(_vSyncCount > 0);
+    if (eng::Renderer* renderer = runtime ? runtime->GetRenderer() : nullptr)
+        renderer->SetVsync(_vSyncCount > 0);
     eng::Time::SetTargetFrameRate(int(_targetFrameRate));
     eng::Input::SetMultiTouch(_multiTouchEnabled);
 }
@@ -35,7 +36,8 @@ std::shared_ptr<MDeviceSO> MDeviceSO::FromJson(const eng::Json& json, const std:
                 module->_targetFrameRate = value;
                 known = true;
             }
-        if (!known) eng::Log::WarningF("[MDeviceSO] {}: unknown targetFrameRate {}", source, eng::DumpJson(*rate));
+        if (!known)
+            eng::Log::WarningF("[MDeviceSO] {}: unknown targetFrameRate {}", source, eng::DumpJson(*rate));
     }
     return module;
 }

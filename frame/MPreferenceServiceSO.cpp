@@ -6,7 +6,8 @@ void MPreferenceServiceSO::ConfigureInitialize() {
     Halvmark::Preference::Prefs::Initialize(_setting);
 }
 
-std::shared_ptr<MPreferenceServiceSO> MPreferenceServiceSO::FromJson(const eng::Json& json, const std::string&) {
+std::shared_ptr<MPreferenceServiceSO> MPreferenceServiceSO::FromJson(const eng::Json& json,
+                                                                     const std::string&) {
     auto module = std::make_shared<MPreferenceServiceSO>();
     module->_setting = Halvmark::Preference::PreferenceSettingSO::Load(
         eng::JsonGet(json, "setting", Halvmark::Preference::PreferenceSettingSO::DEFAULT_PATH));

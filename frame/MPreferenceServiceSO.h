@@ -15,7 +15,9 @@ public:
     std::string_view Name() const override { return "Preference"; }
     void ConfigureInitialize() override;
 
-    const std::shared_ptr<const Halvmark::Preference::PreferenceSettingSO>& Setting() const { return _setting; }
+    const std::shared_ptr<const Halvmark::Preference::PreferenceSettingSO>& Setting() const {
+        return _setting;
+    }
 
     /// {"setting": resources path of the store's settings}, by default the shipped settings.
     static std::shared_ptr<MPreferenceServiceSO> FromJson(const eng::Json& json, const std::string& source);

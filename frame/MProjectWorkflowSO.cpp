@@ -15,7 +15,8 @@ void MProjectWorkflowSO::ConfigureInitialize() {
         std::optional<WorkflowAttribute> attribute = step->Workflow();
         return attribute ? attribute->Order : WorkflowAttribute::UNSET_ORDER;
     };
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const auto& a, const auto& b) { return order(a) < order(b); });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const auto& a, const auto& b) { return order(a) < order(b); });
     _sortedWorkflow = std::move(sorted);
 }
 
@@ -52,7 +53,8 @@ eng::Task<bool> MProjectWorkflowSO::ExecuteAsync() {
     co_return succeeded;
 }
 
-std::shared_ptr<MProjectWorkflowSO> MProjectWorkflowSO::FromJson(const eng::Json& json, const std::string& source) {
+std::shared_ptr<MProjectWorkflowSO> MProjectWorkflowSO::FromJson(const eng::Json& json,
+                                                                 const std::string& source) {
     auto module = std::make_shared<MProjectWorkflowSO>();
     const eng::Json* steps = eng::JsonFind(json, "projectWorkflows");
     if (!steps || !steps->is_array()) return module;

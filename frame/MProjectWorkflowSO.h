@@ -23,7 +23,9 @@ public:
     /// Runs the sorted steps; false when a step yields false or throws (the later steps do not run).
     eng::Task<bool> ExecuteAsync();
 
-    const std::vector<std::shared_ptr<ProjectWorkflowSO>>& ProjectWorkflows() const { return _projectWorkflows; }
+    const std::vector<std::shared_ptr<ProjectWorkflowSO>>& ProjectWorkflows() const {
+        return _projectWorkflows;
+    }
     void SetProjectWorkflows(std::vector<std::shared_ptr<ProjectWorkflowSO>> steps) {
         _projectWorkflows = std::move(steps);
     }

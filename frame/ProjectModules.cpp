@@ -17,7 +17,8 @@ std::shared_ptr<ProjectModules> ProjectModules::FromJson(const eng::Json& json, 
         std::shared_ptr<eng::SettingsAsset> asset = BaseProjectModuleSO::ReadAsset(entry, source);
         auto module = std::dynamic_pointer_cast<BaseProjectModuleSO>(asset);
         if (asset && !module)
-            eng::Log::WarningF("[ProjectModules] {}: '{}' is not a project module", source, asset->TypeName());
+            eng::Log::WarningF("[ProjectModules] {}: '{}' is not a project module", source,
+                               asset->TypeName());
         registry->_projectModules.push_back(std::move(module));
     }
     return registry;

@@ -17,7 +17,8 @@
 
 std::vector<StartupSdk> SDKInitializer::DefaultSdks() {
     return {
-        {"PlatformMediation", [] { PlatformMediation::Initialize(); }, [] { return PlatformMediation::Initialized(); }},
+        {"PlatformMediation", [] { PlatformMediation::Initialize(); },
+         [] { return PlatformMediation::Initialized(); }},
         {"PlatformAppMetrics", [] { PlatformAppMetrics::Initialize(); },
          [] { return PlatformAppMetrics::Initialized(); }},
         {"PlatformAttribution", [] { PlatformAttribution::Initialize(); },
@@ -44,8 +45,8 @@ eng::Task<bool> SDKInitializer::FlowAsync() {
     co_return true;
 }
 
-eng::Task<bool> SDKInitializer::WaitUntilWithRetry(std::function<void()> initAction, std::function<bool()> isReady,
-                                                   std::string sdkName) {
+eng::Task<bool> SDKInitializer::WaitUntilWithRetry(std::function<void()> initAction,
+                                                   std::function<bool()> isReady, std::string sdkName) {
     int retry = 0;
     if (!isReady()) {
         eng::Log::InfoF("[{}] Initializing...", sdkName);

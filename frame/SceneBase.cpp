@@ -1,5 +1,6 @@
 #include "frame/SceneBase.h"
 
+#include "data/DataManager.h"
 #include "engine/assets/PrefabAsset.h"
 #include "engine/assets/Prefabs.h"
 #include "engine/async/FrameWaits.h"
@@ -36,7 +37,8 @@ bool SceneBase::Initialize() {
         std::shared_ptr<const eng::PrefabAsset> templateAsset =
             resources ? resources->Get<const eng::PrefabAsset>(EVENT_SYSTEM) : nullptr;
         eng::GameObject* eventSystem =
-            templateAsset ? eng::Prefabs::InstantiateEntry(templateAsset->root, nullptr, EVENT_SYSTEM) : nullptr;
+            templateAsset ? eng::Prefabs::InstantiateEntry(templateAsset->root, nullptr, EVENT_SYSTEM)
+                          : nullptr;
         if (!eventSystem) {
             eng::Log::Error("[Scene] the EventSystem template failed to load");
             return false;
@@ -44,5 +46,6 @@ bool SceneBase::Initialize() {
         eventSystem->SetName(EVENT_SYSTEM);
     }
     if (SceneManagerEx* scenes = Main::Scene()) scenes->SetCurrent(this);
+    if (DataManager* data = Main::Data()) data->PrefSync();
     return true;
 }

@@ -49,13 +49,19 @@ eng::Task<> SceneManagerEx::SwitchSceneAsync(std::string sceneName, Progress onP
     if (loaded) eng::SceneManager::SetActiveScene(loaded);
     // Every other play scene goes, one after the other; the old instance goes too when the same scene was
     // loaded again.
-    std::vector<eng::Scene*> others;
+    std::vector<int> others;
     for (int i = 0; i < eng::SceneManager::SceneCount(); ++i) {
         eng::Scene* scene = eng::SceneManager::GetSceneAt(i);
-        if (scene && scene != loaded && scene->Name() != MainInitializer::BOOT_SCENE) others.push_back(scene);
+        if (scene && scene != loaded && scene->Name() != MainInitializer::BOOT_SCENE)
+            others.push_back(scene->Handle());
     }
-    for (eng::Scene* scene : others) {
-        auto unload = eng::SceneManager::UnloadSceneAsync(scene);
+    for (int handle : others) {
+        // Looked up again: an earlier unload's hooks may have changed the loaded scenes.
+        eng::Scene* scene = nullptr;
+        for (int i = 0; i < eng::SceneManager::SceneCount() && !scene; ++i)
+            if (eng::SceneManager::GetSceneAt(i)->Handle() == handle)
+                scene = eng::SceneManager::GetSceneAt(i);
+        auto unload = scene ? eng::SceneManager::UnloadSceneAsync(scene) : nullptr;
         if (unload) co_await eng::WaitUntil([unload] { return unload->IsDone(); });
     }
 
@@ -89,7 +95,8 @@ eng::Task<eng::Scene*> SceneManagerEx::LoadSceneAsync(std::string sceneName, Pro
         eng::SceneManager::SceneLoaded().Remove(loading.get());
     });
     op->SetAllowSceneActivation(true);
-    while (!op->IsDone()) co_await eng::NextFrame();
+    while (!op->IsDone())
+        co_await eng::NextFrame();
     eng::SceneManager::SceneLoaded().Remove(handlerId);
     co_return op->GetScene();
 }

@@ -1,7 +1,7 @@
 #pragma once
-/// Switches between the boot, board and decoration scenes behind the loading overlay: the transition comes up,
-/// every manager drops its scene state, the new scene loads additively and becomes active, the old play scene
-/// is unloaded and the overlay goes.
+/// Switches between the boot, board and decoration scenes behind the loading overlay: the transition comes
+/// up, every manager drops its scene state, the new scene loads additively and becomes active, the old play
+/// scene is unloaded and the overlay goes.
 #include <functional>
 #include <string>
 
@@ -40,7 +40,8 @@ public:
     void SwitchAsync(const std::string& sceneName, std::function<void()> onComplete = {});
     /// The switch: transition, clear, load, activate, unload the other play scenes, hide. onComplete runs
     /// after the hide request, for "GameScene" only once the board scene reports ready.
-    eng::Task<> SwitchSceneAsync(std::string sceneName, Progress onProgress, std::function<void()> onComplete);
+    eng::Task<> SwitchSceneAsync(std::string sceneName, Progress onProgress,
+                                 std::function<void()> onComplete);
     /// Loads the scene additively with activation held until 0.9, reports progress / 0.9 each frame and
     /// exactly 1 at 0.9, and makes the loaded scene the active one. Yields the loaded scene (null when the
     /// load failed).

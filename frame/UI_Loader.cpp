@@ -39,10 +39,14 @@ bool UI_Loader::Initialize() {
 
 eng::GameObject* UI_Loader::PanelFor(LoadingType type) const {
     switch (type) {
-    case LoadingType::Splash: return _splash;
-    case LoadingType::IAPProcess: return _iapProcess;
-    case LoadingType::ChapterComplete: return _chapterComplete;
-    default: return _transition;
+    case LoadingType::Splash:
+        return _splash;
+    case LoadingType::IAPProcess:
+        return _iapProcess;
+    case LoadingType::ChapterComplete:
+        return _chapterComplete;
+    default:
+        return _transition;
     }
 }
 
@@ -103,9 +107,10 @@ void UI_Loader::StartHide() {
         CompleteHide();
         return;
     }
-    _sequence = eng::Tweens::Fade(*_canvasGroup, 0, FADE_DURATION)
-                    .SetLink(GetGameObject())
-                    .OnComplete([this] { CompleteHide(); });
+    _sequence =
+        eng::Tweens::Fade(*_canvasGroup, 0, FADE_DURATION).SetLink(GetGameObject()).OnComplete([this] {
+            CompleteHide();
+        });
 }
 
 void UI_Loader::CompleteHide() {
@@ -116,7 +121,8 @@ void UI_Loader::CompleteHide() {
     std::vector<std::function<void()>> callbacks = std::move(_onCompletedLoading);
     _onCompletedLoading.clear();
     _currentLoadingType = LoadingType::None;
-    for (auto& callback : callbacks) callback();
+    for (auto& callback : callbacks)
+        callback();
 }
 
 void UI_Loader::OnDestroy() {

@@ -1,7 +1,7 @@
 #pragma once
 /// The one full-screen overlay that covers every wait of the game: the splash with its progress bar, the
-/// scene transition, the purchase in progress and the chapter complete screen. It fades in and out, stays up a
-/// minimum time once shown, blocks touches while visible and calls back every waiter once it has faded out.
+/// scene transition, the purchase in progress and the chapter complete screen. It fades in and out, stays up
+/// a minimum time once shown, blocks touches while visible and calls back every waiter once it has faded out.
 #include <functional>
 #include <string_view>
 #include <vector>

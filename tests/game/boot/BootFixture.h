@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/Preference/Prefs.h"
+#include "data/Prefs/Prefs.h"
 #include "data/Prefs/PrefSystem.h"
 #include "engine/assets/Prefabs.h"
 #include "engine/assets/Resources.h"
@@ -58,15 +59,19 @@ protected:
         eng::NetProbes::SetReachability(reachability);
         eng::NetProbes::SetHttp(http);
         eng::NetProbes::SetPing(pinger);
-        NetworkConfigSO::SetInstance(NetworkConfigSO::FromJson(
-            eng::Json{{"httpUrls", {"http://127.0.0.1:9/ok"}}, {"httpTimeout", 1}, {"pingHosts", {"127.0.0.1"}},
-                      {"pingTimeout", 500}}));
+        NetworkConfigSO::SetInstance(
+            NetworkConfigSO::FromJson(eng::Json{{"httpUrls", {"http://127.0.0.1:9/ok"}},
+                                                {"httpTimeout", 1},
+                                                {"pingHosts", {"127.0.0.1"}},
+                                                {"pingTimeout", 500}}));
         h = std::make_unique<eng::Harness>();
         GameStartup::RegisterTypes();
         GameStartup::SettleLookupsEachFrame(h->GetEngine());
     }
     ~BootFixture() override {
         Halvmark::Preference::Prefs::ResetForTests();
+        PrefSystem::WaitForWrites();
+        Prefs::ResetForTests();
         Main::ResetForTests();
         h.reset();
         ResetStatics();
@@ -104,8 +109,10 @@ protected:
     /// Steps until the board scene reports ready, at most `seconds` of frames.
     bool BootToBoard(double seconds = 30) {
         if (!Boot()) return false;
-        return StepUntil([] { return Main::Scene() && Main::Scene()->IsReadyGameScene(); }, seconds);
+        return StepUntil(BoardReady, seconds);
     }
+    /// The board scene reports ready; asks nothing of Main before the boot driver has made it.
+    static bool BoardReady() { return Main::Loader() && Main::Scene()->IsReadyGameScene(); }
 
     bool StepUntil(const std::function<bool()>& done, double seconds = 5) {
         return h->StepUntil(done, int(seconds * 60) + 1);

@@ -7,9 +7,9 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Time.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/render/Sprite.h"
 #include "engine/ui/Slider.h"
 #include "frame/ResourceManager.h"
 #include "tests/game/boot/BootFixture.h"
@@ -21,14 +21,18 @@ protected:
     LoaderTest() {
         eng::Assets::Initialize();
         auto base = eng::Assets::LoadLabel("base");
-        while (!base->IsDone()) eng::Assets::Update();
-        eng::SceneManager::Register("LoaderTest", [](eng::Scene&) { eng::Prefabs::Instantiate("UI_Loader"); });
+        while (!base->IsDone())
+            eng::Assets::Update();
+        eng::SceneManager::Register("LoaderTest",
+                                    [](eng::Scene&) { eng::Prefabs::Instantiate("UI_Loader"); });
         EXPECT_TRUE(h->LoadScene("LoaderTest"));
         loader = eng::GameObject::FindObjectOfType<UI_Loader>(true);
         group = loader ? loader->GetGameObject()->GetComponent<eng::CanvasGroup>() : nullptr;
     }
 
-    bool PanelActive(const char* name) const { return h->Find(std::string("UI_Loader/Panels/") + name)->ActiveSelf(); }
+    bool PanelActive(const char* name) const {
+        return h->Find(std::string("UI_Loader/Panels/") + name)->ActiveSelf();
+    }
     /// Seconds of game time until the overlay has completely hidden (at most `limit`); -1 when it did not.
     double SecondsUntilHidden(double limit = 5) {
         const double start = eng::Time::TimeSinceStart();
@@ -79,7 +83,7 @@ TEST_F(LoaderTest, MinimumTimeAndHideRequestDecideWhenTheOverlayGoes) {
         LoadingType type;
         bool autoHide;
         bool hideImmediately;
-        double hideAfter; // < 0: no hide asked for
+        double hideAfter;         // < 0: no hide asked for
         double expectedGoneAfter; // < 0: stays
     };
     const double fade = UI_Loader::FADE_DURATION;
@@ -125,9 +129,8 @@ TEST_F(LoaderTest, CallbacksGatheredBeforeAHideRunOnceInTheirOrder) {
 
 TEST_F(LoaderTest, ACallbackThatShowsAgainKeepsItsOwnCallbackAndType) {
     int second = 0;
-    loader->Show(LoadingType::Transition, true, [&] {
-        loader->Show(LoadingType::ChapterComplete, true, [&] { ++second; });
-    });
+    loader->Show(LoadingType::Transition, true,
+                 [&] { loader->Show(LoadingType::ChapterComplete, true, [&] { ++second; }); });
     ASSERT_TRUE(StepUntil([&] { return loader->CurrentLoadingType() == LoadingType::ChapterComplete; }, 2));
     EXPECT_TRUE(loader->IsShowing());
     EXPECT_TRUE(PanelActive("ChapterComplete"));
@@ -141,8 +144,13 @@ TEST_F(LoaderTest, AHideWhileNothingIsShownWaitsForTheNextShowThatHides) {
     loader->Hide(false, [&] { ++calls; });
     StepFor(1);
     EXPECT_EQ(calls, 0);
+    // A show sets its own hide request: this one stays until it is hidden, and only then does the waiting
+    // callback run.
     loader->Show(LoadingType::Transition, false);
-    // The earlier hide request already stands: the overlay goes after its minimum second.
+    StepFor(2);
+    EXPECT_TRUE(loader->IsShowing());
+    EXPECT_EQ(calls, 0);
+    loader->Hide(true);
     ASSERT_GE(SecondsUntilHidden(), 0);
     h->Step();
     EXPECT_EQ(calls, 1);

@@ -8,9 +8,9 @@
 
 #include "engine/base/KeyValueStore.h"
 #include "engine/core/Time.h"
+#include "frame/LocalizationInitializer.h"
 #include "frame/LocalizationManager.h"
 #include "frame/ResourceManager.h"
-#include "frame/LocalizationInitializer.h"
 #include "frame/ResourcesInitializer.h"
 #include "frame/SDKInitializer.h"
 #include "tests/game/boot/BootFixture.h"
@@ -87,14 +87,17 @@ TEST_F(SDKInitializerTest, WaitsUpToThreeTimesForAnSdkThatStartsLateOrNever) {
             EXPECT_TRUE(Logs().ContainsExact("[" + c.sdk.name + "] Attempt " + std::to_string(attempt) +
                                              " timed out. (Waiting...)"));
         // Three waits of just over five seconds each.
-        if (!c.ready) EXPECT_NEAR(eng::Time::TimeSinceStart() - start, 15, 0.2);
+        if (!c.ready) {
+            EXPECT_NEAR(eng::Time::TimeSinceStart() - start, 15, 0.2);
+        }
     }
 }
 
 TEST_F(SDKInitializerTest, EverySdkCountsOneLoadingStepWhetherItStartedOrNot) {
     std::vector<FakeSdk> fakes = {{"A", 0.0}, {"B", std::nullopt}, {"C", 0.5}, {"D", 0.0}};
     std::vector<StartupSdk> sdks;
-    for (auto& fake : fakes) sdks.push_back(fake.Startup());
+    for (auto& fake : fakes)
+        sdks.push_back(fake.Startup());
     SDKInitializer step;
     step.SetSdks(sdks);
     std::optional<bool> ok = Await(step.FlowAsync(), 30);
@@ -113,7 +116,7 @@ TEST_F(SDKInitializerTest, EverySdkCountsOneLoadingStepWhetherItStartedOrNot) {
 TEST_F(SDKInitializerTest, AFailedAdvertisingIdLookupGivesTheEmptyText) {
     using Fetch = sdk::AdvertisingIdStandIn::FetchOutcome;
     StandIns().advertisingId.SetFakeId("device-id-1234");
-    StandIns().advertisingId.FetchScript().Push(Fetch{Fetch::Kind::Fail, "service unavailable"});
+    StandIns().advertisingId.FetchScript().Push(Fetch{Fetch::Kind::Fail, "service unavailable", {}});
     std::optional<std::string> id = Await(SDKInitializer::GetAndroidGAID(), 1);
     ASSERT_TRUE(id.has_value());
     EXPECT_EQ(*id, "");

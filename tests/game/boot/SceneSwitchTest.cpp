@@ -48,7 +48,8 @@ protected:
     SceneSwitchTest() {
         TestSceneRoot::initializations = 0;
         TestSceneRoot::readyAfterFrames = -1;
-        for (const char* name : {"SwitchA", "SwitchB", "SideScene"}) eng::SceneManager::Register(name, BuildPlayScene);
+        for (const char* name : {"SwitchA", "SwitchB", "SideScene"})
+            eng::SceneManager::Register(name, BuildPlayScene);
         // A boot scene of its own: the switches keep it loaded, as they keep the game's.
         eng::SceneManager::Register(MainInitializer::BOOT_SCENE,
                                     [](eng::Scene&) { eng::GameObject::Create(SceneBase::EVENT_SYSTEM); });
@@ -66,7 +67,8 @@ protected:
     }
     static std::vector<std::string> LoadedNames() {
         std::vector<std::string> names;
-        for (int i = 0; i < eng::SceneManager::SceneCount(); ++i) names.push_back(eng::SceneManager::GetSceneAt(i)->Name());
+        for (int i = 0; i < eng::SceneManager::SceneCount(); ++i)
+            names.push_back(eng::SceneManager::GetSceneAt(i)->Name());
         return names;
     }
 };

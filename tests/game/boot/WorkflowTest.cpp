@@ -24,11 +24,11 @@ namespace {
 /// What a recorded step does when it runs.
 enum class Outcome { Succeed, Fail, Throw };
 
-/// A step class with a chosen order (or none) that records the frame it started in.
+/// A step class with a chosen order (or none) that records the frames it started and finished in.
 class RecordedStep : public ProjectWorkflowSO {
 public:
-    RecordedStep(std::string name, std::optional<uint8_t> order, std::vector<std::pair<std::string, int64_t>>& runs,
-                 Outcome outcome = Outcome::Succeed)
+    RecordedStep(std::string name, std::optional<uint8_t> order,
+                 std::vector<std::pair<std::string, int64_t>>& runs, Outcome outcome = Outcome::Succeed)
         : _name(std::move(name)), _order(order), _runs(runs), _outcome(outcome) {}
 
     std::string_view ClassName() const override { return _name; }
@@ -39,6 +39,7 @@ public:
     eng::Task<bool> FlowAsync() override {
         _runs.emplace_back(_name, eng::Time::FrameCount());
         co_await eng::NextFrame();
+        _runs.emplace_back(_name + " done", eng::Time::FrameCount());
         if (_outcome == Outcome::Throw) throw std::runtime_error("step broke");
         co_return _outcome == Outcome::Succeed;
     }
@@ -79,7 +80,8 @@ protected:
     }
     std::vector<std::string> RunNames() const {
         std::vector<std::string> names;
-        for (const auto& [name, frame] : runs) names.push_back(name);
+        for (const auto& [name, frame] : runs)
+            if (name.find(" done") == std::string::npos) names.push_back(name);
         return names;
     }
 
@@ -90,10 +92,12 @@ TEST_F(WorkflowTest, StepsRunByOrderEachOneFrameAfterThePreviousFinished) {
     auto module = Workflow({Step("Five", 5), Step("Zero", 0), Step("Three", 3)});
     EXPECT_EQ(Run(*module), true);
     ASSERT_EQ(RunNames(), (std::vector<std::string>{"Zero", "Three", "Five"}));
-    // Each step awaits one frame itself, then the runner waits one more.
-    EXPECT_EQ(runs[1].second - runs[0].second, 2);
-    EXPECT_EQ(runs[2].second - runs[1].second, 2);
-    EXPECT_TRUE(Logs().InOrder({"[Five] Order 5 등록 완료", "[Zero] Order 0 등록 완료", "[Three] Order 3 등록 완료"}));
+    // Each step starts one frame after the previous one finished.
+    ASSERT_EQ(runs.size(), 6u);
+    EXPECT_EQ(runs[2].second - runs[1].second, 1);
+    EXPECT_EQ(runs[4].second - runs[3].second, 1);
+    EXPECT_TRUE(Logs().InOrder(
+        {"[Five] Order 5 등록 완료", "[Zero] Order 0 등록 완료", "[Three] Order 3 등록 완료"}));
 }
 
 TEST_F(WorkflowTest, ADuplicateOrderIsLoggedAndBothStepsStillRunInListOrder) {
@@ -101,7 +105,8 @@ TEST_F(WorkflowTest, ADuplicateOrderIsLoggedAndBothStepsStillRunInListOrder) {
     auto again = Step("Second", 2);
     first->OnEnable();
     auto module = Workflow({again, Step("Early", 1), first});
-    EXPECT_TRUE(Logs().ContainsExact("[Second] Order 2는 이미 First에서 사용 중입니다. 중복된 Order 값은 허용되지 않습니다."));
+    EXPECT_TRUE(Logs().ContainsExact(
+        "[Second] Order 2는 이미 First에서 사용 중입니다. 중복된 Order 값은 허용되지 않습니다."));
     EXPECT_EQ(ProjectWorkflowSO::RegisteredOrders().at(2), "First");
     // Enabling the same class again is not a duplicate.
     EXPECT_EQ(Logs().Count("이미"), 1);
@@ -135,9 +140,11 @@ TEST_F(WorkflowTest, AFailingOrThrowingStepStopsTheChain) {
         EXPECT_EQ(Run(*module), false);
         EXPECT_EQ(RunNames(), (std::vector<std::string>{"Before", "Broken"}));
         EXPECT_TRUE(Logs().ContainsExact(c.log));
-        if (c.outcome == Outcome::Throw) EXPECT_TRUE(Logs().ContainsExact("Broken: step broke"));
+        if (c.outcome == Outcome::Throw) {
+            EXPECT_TRUE(Logs().ContainsExact("Broken: step broke"));
+        }
         StepFor(0.5);
-        EXPECT_EQ(runs.size(), 2u);
+        EXPECT_EQ(RunNames().size(), 2u);
     }
 }
 
@@ -158,7 +165,8 @@ TEST_F(WorkflowTest, TheEntryPointReportsAMissingModuleAndAFailedRun) {
         SCOPED_TRACE(c.log);
         ProjectWorkflowSO::ResetForTests();
         auto registry = std::make_shared<ProjectModules>();
-        std::vector<std::shared_ptr<BaseProjectModuleSO>> modules{nullptr, std::make_shared<MInitializerSO>()};
+        std::vector<std::shared_ptr<BaseProjectModuleSO>> modules{nullptr,
+                                                                  std::make_shared<MInitializerSO>()};
         if (c.withWorkflow) modules.push_back(Workflow({Step("Broken", 0, Outcome::Fail)}));
         registry->SetModules(modules);
         ProjectEntryPoint entry(registry);
@@ -215,7 +223,8 @@ TEST_F(WorkflowTest, TheInitializerModuleCopiesItsTemplateOnlyWhenItCan) {
         bool error;
     };
     const std::vector<Case> cases = {
-        {"auto initialise off", R"({"initializeScope": "Initializer", "autoInitialize": false})", false, false},
+        {"auto initialise off", R"({"initializeScope": "Initializer", "autoInitialize": false})", false,
+         false},
         {"no template", R"({})", false, true},
         {"unknown template", R"({"initializeScope": "NoSuchTemplate"})", false, true},
         {"template", R"({"initializeScope": "EventSystem"})", true, false},

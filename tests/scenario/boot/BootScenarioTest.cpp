@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "data/Preference/Prefs.h"
+#include "data/Prefs/Prefs.h"
+#include "data/Prefs/PrefSystem.h"
 #include "engine/base/KeyValueStore.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -28,8 +30,9 @@ std::vector<std::string> LoadingStepLines() {
 TEST_F(BootScenario, BootsToTheBoardSceneWithEveryLoadingStepInOrder) {
     ASSERT_TRUE(BootToBoard());
 
-    std::vector<std::string> order = {"[SDKInitializer] Order 0 등록 완료", "[ResourcesInitializer] Order 3 등록 완료",
-                                      "[LocalizationInitializer] Order 5 등록 완료", "DataManager is initialized"};
+    std::vector<std::string> order = {
+        "[SDKInitializer] Order 0 등록 완료", "[ResourcesInitializer] Order 3 등록 완료",
+        "[LocalizationInitializer] Order 5 등록 완료", "DataManager is initialized"};
     EXPECT_TRUE(Logs().InOrder(order));
     std::vector<std::string> steps = LoadingStepLines();
     steps.push_back("[GameScene] StartGame");
@@ -67,20 +70,20 @@ TEST_F(BootScenario, TheAdvertisingIdIsStoredButNeverLogged) {
 
 TEST_F(BootScenario, ANeverReadySdkCostsThreeWaitsAndTheStartGoesOn) {
     using Start = sdk::AdMediationStandIn::StartOutcome;
-    StandIns().mediation.StartScript().SetFallback(Start{Start::Kind::Never});
+    StandIns().mediation.StartScript().SetFallback(Start{Start::Kind::Never, {}});
     ASSERT_TRUE(Boot());
 
     // The splash stays with its bar while the mediation SDK keeps the step waiting.
     StepFor(10);
     EXPECT_EQ(MainInitializer::LoadingStep(), 0);
     EXPECT_EQ(Loader()->CurrentLoadingType(), LoadingType::Splash);
-    ASSERT_TRUE(StepUntil([] { return Main::Scene() && Main::Scene()->IsReadyGameScene(); }, 30));
+    ASSERT_TRUE(StepUntil(BoardReady, 30));
 
-    EXPECT_TRUE(Logs().InOrder({"[PlatformMediation] Initializing...",
-                                "[PlatformMediation] Attempt 1 timed out. (Waiting...)",
-                                "[PlatformMediation] Attempt 2 timed out. (Waiting...)",
-                                "[PlatformMediation] Attempt 3 timed out. (Waiting...)", "PlatformMediation failed",
-                                "Loading Step : 1", "[PlatformAppMetrics] Initializing...", "Loading Step : 6"}));
+    EXPECT_TRUE(Logs().InOrder(
+        {"[PlatformMediation] Initializing...", "[PlatformMediation] Attempt 1 timed out. (Waiting...)",
+         "[PlatformMediation] Attempt 2 timed out. (Waiting...)",
+         "[PlatformMediation] Attempt 3 timed out. (Waiting...)", "PlatformMediation failed",
+         "Loading Step : 1", "[PlatformAppMetrics] Initializing...", "Loading Step : 6"}));
     EXPECT_EQ(Logs().Count("[PlatformMediation] Initializing..."), 1);
     EXPECT_EQ(Logs().Count("timed out"), 3);
     EXPECT_EQ(MainInitializer::LoadingStep(), MainInitializer::LOADING_STEP_MAX);
@@ -102,7 +105,7 @@ TEST_F(BootScenario, TheSplashShowsItsProgressUntilTheBoardSceneTakesOver) {
     h->Step();
     EXPECT_FLOAT_EQ(bar->Value(), 1);
     // The board scene's transition gives the splash its last second, then it fades.
-    ASSERT_TRUE(StepUntil([] { return Main::Scene()->IsReadyGameScene(); }, 2));
+    ASSERT_TRUE(StepUntil(BoardReady, 2));
     EXPECT_EQ(Loader()->CurrentLoadingType(), LoadingType::Transition);
     StepFor(0.9);
     EXPECT_FLOAT_EQ(LoaderAlpha(), 1);
@@ -146,18 +149,28 @@ TEST_F(BootScenario, SwitchingScenesKeepsTheTransitionUpForAtLeastOneSecond) {
 TEST_F(BootScenario, QuittingTakesTheSavePathOfALossOfFocus) {
     ASSERT_TRUE(BootToBoard());
     ASSERT_TRUE(Halvmark::Preference::Prefs::Initialized());
+    ASSERT_TRUE(Prefs::IsInitialized());
     int saves = 0;
     Halvmark::Preference::Prefs::OnPreviousSaveAction().Add(this, [&] { ++saves; });
+    const std::string record = PrefSystem::PrefKeys().front();
+    PrefSystem::OnChanged(record);
+    ASSERT_TRUE(PrefSystem::IsDirty(record));
+
+    // Both save receivers see the quit as a loss of focus: the framework store saves, the dirty record is
+    // written.
     h->GetRuntime().Quit();
     EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(PrefSystem::IsDirty(record));
+    PrefSystem::WaitForWrites();
     Halvmark::Preference::Prefs::OnPreviousSaveAction().Remove(this);
 }
 
 TEST_F(BootScenario, TheBootSceneIsBuiltWithItsArtBeforeItsFirstFrame) {
     ASSERT_TRUE(Boot());
     ASSERT_TRUE(StepUntil([&] { return h->Find("LaunchScreen") != nullptr; }, 0.1));
-    for (const char* path : {"LaunchScreen/Splash/Logo", "UI_Loader/Panels/Splash/Logo",
-                             "UI_Loader/Panels/Splash/LoadingBar/Fill Area/Fill", "LaunchScreen/Splash/Showcase/Result"}) {
+    for (const char* path :
+         {"LaunchScreen/Splash/Logo", "UI_Loader/Panels/Splash/Logo",
+          "UI_Loader/Panels/Splash/LoadingBar/Fill Area/Fill", "LaunchScreen/Splash/Showcase/Result"}) {
         eng::GameObject* object = h->Find(path);
         ASSERT_NE(object, nullptr) << path;
         ASSERT_NE(object->GetComponent<eng::Image>(), nullptr) << path;
