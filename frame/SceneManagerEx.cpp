@@ -61,8 +61,10 @@ eng::Task<> SceneManagerEx::SwitchSceneAsync(std::string sceneName, Progress onP
         for (int i = 0; i < eng::SceneManager::SceneCount() && !scene; ++i)
             if (eng::SceneManager::GetSceneAt(i)->Handle() == handle)
                 scene = eng::SceneManager::GetSceneAt(i);
-        auto unload = scene ? eng::SceneManager::UnloadSceneAsync(scene) : nullptr;
-        if (unload) co_await eng::WaitUntil([unload] { return unload->IsDone(); });
+        std::shared_ptr<eng::AsyncOperation> unload =
+            scene ? eng::SceneManager::UnloadSceneAsync(scene) : nullptr;
+        while (unload && !unload->IsDone())
+            co_await eng::NextFrame();
     }
 
     if (MainInitializer* loader = Main::Loader()) loader->Hide(false);

@@ -18,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/net/FakeProbes.h"
 #include "engine/net/NetProbes.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/CanvasGroup.h"
 #include "frame/FrameRecords.h"
@@ -69,6 +70,8 @@ protected:
         GameStartup::SettleLookupsEachFrame(h->GetEngine());
     }
     ~BootFixture() override {
+        // The run ends as the game's does, while Main and its managers still live.
+        h->GetRuntime().Quit();
         Halvmark::Preference::Prefs::ResetForTests();
         PrefSystem::WaitForWrites();
         Prefs::ResetForTests();
