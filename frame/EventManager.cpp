@@ -52,28 +52,34 @@ bool EventManager::IsAllowedCountry(const std::string& code) const {
     return std::find(regions.begin(), regions.end(), code) != regions.end();
 }
 
-eng::Task<bool> EventManager::CheckDeviceCountry() {
+bool EventManager::CheckDeviceCountry() {
     try {
         sdk::IAdMediation& mediation = sdk::Sdk::Mediation();
-        const double timeout = TicksToSeconds(COUNTRY_WAIT_TICKS);
-        double waited = 0;
-        bool initialized = mediation.IsInitialized();
-        while (!initialized && waited < timeout) {
-            co_await eng::NextFrame();
-            waited += eng::Time::DeltaTime();
-            initialized = mediation.IsInitialized();
-        }
-        std::string code = initialized ? mediation.Configuration().countryCode : std::string();
+        std::string code = mediation.IsInitialized() ? mediation.Configuration().countryCode : std::string();
         if (IsBlank(code)) code = eng::Platform::SystemRegion();
-        co_return IsAllowedCountry(code);
+        return IsAllowedCountry(code);
     } catch (const std::exception& e) {
         eng::Log::ErrorF("[EventManager] Device Check failed: {}", e.what());
-        co_return false;
+        return false;
     }
 }
 
 eng::Task<> EventManager::InitializeAsync() {
-    bool allowed = co_await CheckDeviceCountry();
+    // The wait for the ad-mediation service runs in this routine itself, so it stops with Main.
+    const double timeout = TicksToSeconds(COUNTRY_WAIT_TICKS);
+    double waited = 0;
+    auto ready = [] {
+        try {
+            return sdk::Sdk::Mediation().IsInitialized();
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    while (!ready() && waited < timeout) {
+        co_await eng::NextFrame();
+        waited += eng::Time::DeltaTime();
+    }
+    bool allowed = CheckDeviceCountry();
     if (!allowed) {
         eng::Log::Info("[EventManager] Analytics disabled: the country is not in the allowed list");
         _enable = false;

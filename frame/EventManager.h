@@ -73,7 +73,7 @@ public:
     void SetSessionRouletteTime(int count) { _sessionRouletteTime = count; }
 
 private:
-    eng::Task<bool> CheckDeviceCountry();
+    bool CheckDeviceCountry();
     eng::Task<> InitializeAsync();
     bool IsAllowedCountry(const std::string& code) const;
     void HookAdCallbacks();
