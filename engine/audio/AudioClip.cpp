@@ -9,10 +9,10 @@
 namespace eng {
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string key) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes)) {
+    if (!SDL_LoadWAV(path.c_str(), &wavFormat, &buffer, &bytes)) {
         Log::WarningF("[Audio] cannot read the clip '{}': {}", path, SDL_GetError());
         return nullptr;
     }
@@ -20,10 +20,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string 
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->_key = key.empty() ? std::filesystem::path(path).stem().string() : std::move(key);
     clip->_path = path;
-    clip->_frequency = spec.freq;
-    clip->_channels = spec.channels;
-    double frameBytes = double(spec.channels) * double(SDL_AUDIO_BITSIZE(spec.format) / 8);
-    clip->_length = spec.freq > 0 && frameBytes > 0 ? double(bytes) / frameBytes / double(spec.freq) : 0.0;
+    clip->_frequency = wavFormat.freq;
+    clip->_channels = wavFormat.channels;
+    double frameBytes = double(wavFormat.channels) * double(SDL_AUDIO_BITSIZE(wavFormat.format) / 8);
+    clip->_length = wavFormat.freq > 0 && frameBytes > 0 ? double(bytes) / frameBytes / double(wavFormat.freq) : 0.0;
     return clip;
 }
 

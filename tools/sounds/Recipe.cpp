@@ -45,15 +45,15 @@ const std::set<std::string> VOICE_KEYS = {"use",    "wave", "note",    "freq",  
                                           "t",      "dur",  "env",     "vol",    "decay",  "partials",
                                           "detune", "fm",   "vibrato", "filter", "repeat", "seed"};
 
-// The spec with its instrument chain ("use") filled in underneath; the spec's own keys win.
-json Resolve(const json& spec, const json& instruments, const std::string& where, int depth = 0) {
-    if (!spec.is_object()) Fail(where, "a voice is an object");
-    if (!spec.contains("use")) return spec;
+// The recipe with its instrument chain ("use") filled in underneath; the recipe's own keys win.
+json Resolve(const json& recipeJson, const json& instruments, const std::string& where, int depth = 0) {
+    if (!recipeJson.is_object()) Fail(where, "a voice is an object");
+    if (!recipeJson.contains("use")) return recipeJson;
     if (depth > 8) Fail(where, "instruments use each other in a circle");
-    std::string name = spec["use"].get<std::string>();
+    std::string name = recipeJson["use"].get<std::string>();
     if (!instruments.contains(name)) Fail(where, "unknown instrument '" + name + "'");
     json merged = Resolve(instruments[name], instruments, where + " (" + name + ")", depth + 1);
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    for (auto it = recipeJson.begin(); it != recipeJson.end(); ++it) {
         if (it.key() != "use") merged[it.key()] = it.value();
     }
     return merged;
@@ -233,8 +233,8 @@ void Parse(const json& root, RecipeBook& book) {
 
 } // namespace
 
-std::vector<Voice> VoiceFactory::Make(const json& spec, const std::string& where) const {
-    json j = Resolve(spec, _instruments, where);
+std::vector<Voice> VoiceFactory::Make(const json& recipeJson, const std::string& where) const {
+    json j = Resolve(recipeJson, _instruments, where);
     json rep = j.contains("repeat") ? j["repeat"] : json();
     if (!rep.is_null()) j.erase("repeat");
     Voice v = ParseOne(j, where);

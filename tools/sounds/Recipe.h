@@ -39,7 +39,7 @@ class VoiceFactory {
 public:
     explicit VoiceFactory(const nlohmann::json& instruments) : _instruments(instruments) {}
     /// One voice, or several when the object has "repeat"; throws RecipeError on bad input.
-    std::vector<Voice> Make(const nlohmann::json& spec, const std::string& where) const;
+    std::vector<Voice> Make(const nlohmann::json& recipeJson, const std::string& where) const;
 
 private:
     const nlohmann::json& _instruments;

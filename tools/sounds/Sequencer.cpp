@@ -154,11 +154,11 @@ void Sequencer::Expand(const json& m, const VoiceFactory& voices, Clip& out, con
         }
 
         for (const Hit& hit : hits) {
-            json spec = t["voice"];
-            if (hit.midi >= 0) spec["note"] = MidiFrequency(hit.midi);
+            json recipeJson = t["voice"];
+            if (hit.midi >= 0) recipeJson["note"] = MidiFrequency(hit.midi);
             // A melody note has its own length; other tracks use "len" when given, else the voice's "dur".
-            if (play == "melody" || t.contains("len")) spec["dur"] = hit.beats * beatSec;
-            for (Voice v : voices.Make(spec, tw)) {
+            if (play == "melody" || t.contains("len")) recipeJson["dur"] = hit.beats * beatSec;
+            for (Voice v : voices.Make(recipeJson, tw)) {
                 v.start += hit.beat * beatSec;
                 v.vol *= vol * hit.accent;
                 v.seed = v.seed * 31u + uint32_t(out.voices.size());
