@@ -2,9 +2,12 @@
 
 #include "engine/runtime/Runtime.h"
 #include "frame/GameStartup.h"
+#include "services/PlatformSetup.h"
 
 bool BootGame(eng::Runtime& runtime) {
     GameStartup::RegisterTypes();
+    // Presenters, offline check, SDK keys and products before any start-up module asks for them.
+    ConfigureDesktopPlatform(runtime.IsHeadless());
     // Headless frames are stepped, not timed: the outside lookups answer by frames too.
     if (runtime.IsHeadless()) GameStartup::SettleLookupsEachFrame(runtime.GetEngine());
     return GameStartup::LoadBootScene();

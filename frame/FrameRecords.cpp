@@ -1,5 +1,7 @@
 #include "frame/FrameRecords.h"
 
+#include "data/Prefs/Prefs.h"
+#include "data/Prefs/PrefsFrameRecords.h"
 #include "frame/MemoryFrameRecords.h"
 
 namespace {
@@ -10,9 +12,14 @@ std::shared_ptr<FrameRecords>& Slot() {
 } // namespace
 
 FrameRecords& FrameRecords::Current() {
-    auto& slot = Slot();
-    if (!slot) slot = std::make_shared<MemoryFrameRecords>();
-    return *slot;
+    if (auto& slot = Slot()) return *slot;
+    if (Prefs::IsInitialized()) {
+        static PrefsFrameRecords saved;
+        return saved;
+    }
+    // Frame code running without the save library (tools, tests) still gets consistent values.
+    static MemoryFrameRecords memory;
+    return memory;
 }
 
 void FrameRecords::Set(std::shared_ptr<FrameRecords> records) {

@@ -1,6 +1,7 @@
 #pragma once
-/// The saved values the application frame reads and writes, reached through one seam until the save records
-/// (SimplePrefs, DLCPrefs and the player, currency, decoration, action-log and daily-quest records) exist.
+/// The saved values the application frame reads and writes (SimplePrefs, DLCPrefs and the player, currency,
+/// decoration, action-log and daily-quest records), behind one seam so frame code and its tests need no save
+/// files.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -63,8 +64,9 @@ public:
     /// The event type's name, "None" while no schedule runs.
     virtual std::string CurrentMiniBoardEventName() const = 0;
 
-    /// The records in use: the ones set last, else an in-memory set made on first use.
+    /// The records in use: the ones set last, else the save records once they are loaded, else an in-memory
+    /// set for the run.
     static FrameRecords& Current();
-    /// Null goes back to a fresh in-memory set.
+    /// Null goes back to the save records.
     static void Set(std::shared_ptr<FrameRecords> records);
 };

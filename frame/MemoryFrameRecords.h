@@ -1,5 +1,5 @@
 #pragma once
-/// Frame records kept in memory for one run: the stand-in until the save records exist, and the tests' set.
+/// Frame records kept in memory for one run: the tests' set, and the fallback while no save records are loaded.
 #include <map>
 
 #include "frame/FrameRecords.h"

@@ -7,7 +7,10 @@
 #include <exception>
 #include <functional>
 
+#include "data/DataManager.h"
+#include "data/ItemDataSO.h"
 #include "engine/async/FrameWaits.h"
+#include "frame/Main.h"
 
 namespace {
 
@@ -178,6 +181,21 @@ std::shared_ptr<const eng::Sprite> ResourceManager::GetSprite(std::string_view n
     }
     eng::Log::Warning("[ResourceManager] Sprite not found: " + std::string(name));
     return nullptr;
+}
+
+std::shared_ptr<const eng::Sprite> ResourceManager::GetBoardItemSprite(int group, int value) {
+    DataManager* data = Main::Data();
+    const ItemDataSO* table = data ? data->ItemDataSo() : nullptr;
+    if (!table) {
+        eng::Log::ErrorF("[ResourceManager] GetBoardItemSprite({}, {}): no item table", group, value);
+        return nullptr;
+    }
+    const BoardItemProperty* row = table->GetProperty(group, value);
+    if (!row) {
+        eng::Log::ErrorF("[ResourceManager] GetBoardItemSprite({}, {}): no such item", group, value);
+        return nullptr;
+    }
+    return GetSprite(row->destroy ? row->resource + "_c" : row->resource);
 }
 
 bool ResourceManager::IsHeld(eng::AssetKind kind, std::string_view key) const {

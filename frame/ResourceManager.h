@@ -95,6 +95,9 @@ public:
     /// From the loaded atlases, each sprite taken out once and then served from the cache; null and a
     /// warning when no loaded atlas has it.
     std::shared_ptr<const eng::Sprite> GetSprite(std::string_view name);
+    /// The sprite the item table names for the item level, with "_c" for a chest that goes away when used
+    /// up; null and an error when the table or the row is missing.
+    std::shared_ptr<const eng::Sprite> GetBoardItemSprite(int group, int value);
 
     /// Cancels pending releases, releases every label and forgets every asset; IsInitialized stays.
     void ClearCache();

@@ -5,17 +5,16 @@
 #include <string>
 
 #include "engine/async/Task.h"
-#include "engine/base/Cancellation.h"
 #include "engine/base/Json.h"
 #include "services/IPlatformInitializer.h"
-#include "services/PlatformSingletonSO.h"
+#include "services/PlatformStartupSO.h"
 
 /// Read from "Platform/PlatformAttribution" ({"apiKey", "apiSecretKey", "isVerboseLog", "logLevel"}); the
 /// committed file leaves key and secret empty, and empty ones are taken from the uncommitted SDK settings.
 /// They are never logged. The SDK's object template is "Platform/AttributionSdk", built as
 /// "[Platform] Attribution". Initialized reports the SDK's own started flag. Destroying the asset cancels a
 /// running start. Main thread.
-class PlatformAttributionSO final : public PlatformSingletonSO<PlatformAttributionSO>,
+class PlatformAttributionSO final : public PlatformStartupSO<PlatformAttributionSO>,
                                     public IPlatformInitializer {
 public:
     static constexpr const char* TYPE_NAME = "PlatformAttributionSO";
@@ -26,19 +25,13 @@ public:
     std::string ApiKey;
     std::string ApiSecretKey;
 
-    ~PlatformAttributionSO() override;
-
     bool Initialized() const override;
     /// Started before: calls the callback at once. Otherwise keeps the callback (replacing an earlier one)
     /// and starts the routine unless one runs.
     void Initialize(std::function<void()> onInitializeComplete = {}) override;
-    /// Cancels a running start (it ends with an information log).
-    void CancelInitialization();
 
     bool IsVerboseLog() const { return _isVerboseLog; }
     int LogLevel() const { return _logLevel; }
-    bool IsInitializing() const { return _isInitializing; }
-    bool HasInitializeCancellation() const { return _initializeCts != nullptr; }
 
     static std::shared_ptr<PlatformAttributionSO> FromJson(const eng::Json& json);
     /// Loads the shipped asset and registers it; null when missing.
@@ -46,14 +39,13 @@ public:
     static void RegisterType();
 
 private:
+    friend class PlatformStartupSO<PlatformAttributionSO>;
+
     static void Read(PlatformAttributionSO& asset, const eng::Json& json);
-    static eng::Task<> InitializeRoutine(std::weak_ptr<PlatformAttributionSO> weak,
-                                         eng::CancellationToken token);
-    void FinishRoutine();
+    /// Builds the SDK's object, hands it key, secret and logging and starts it; false without its component.
+    static eng::Task<bool> LaunchSdk(std::weak_ptr<PlatformAttributionSO> weak);
+    static bool SdkStarted();
 
     bool _isVerboseLog = true;
     int _logLevel = 3;
-    std::function<void()> _onInitializeComplete;
-    std::unique_ptr<eng::CancellationSource> _initializeCts;
-    bool _isInitializing = false;
 };

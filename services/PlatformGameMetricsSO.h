@@ -4,15 +4,14 @@
 #include <memory>
 
 #include "engine/async/Task.h"
-#include "engine/base/Cancellation.h"
 #include "engine/base/Json.h"
 #include "services/IPlatformInitializer.h"
-#include "services/PlatformSingletonSO.h"
+#include "services/PlatformStartupSO.h"
 
 /// Read from "Platform/PlatformGameMetrics" (no fields); the SDK's object template is
 /// "Platform/GameMetricsSdk", built as "[Platform] GameMetrics". Initialized reports the SDK's own flag,
 /// true as soon as its start call has run. Destroying the asset cancels a running start. Main thread.
-class PlatformGameMetricsSO final : public PlatformSingletonSO<PlatformGameMetricsSO>,
+class PlatformGameMetricsSO final : public PlatformStartupSO<PlatformGameMetricsSO>,
                                     public IPlatformInitializer {
 public:
     static constexpr const char* TYPE_NAME = "PlatformGameMetricsSO";
@@ -20,17 +19,10 @@ public:
     static constexpr const char* TEMPLATE_PATH = "Platform/GameMetricsSdk";
     static constexpr const char* SDK_NAME = "GameMetrics";
 
-    ~PlatformGameMetricsSO() override;
-
     bool Initialized() const override;
     /// Started before: nothing (the callback is not called). Otherwise keeps the callback (replacing an
     /// earlier one) and starts the routine unless one runs.
     void Initialize(std::function<void()> onInitializeComplete = {}) override;
-    /// Cancels a running start (it ends with an information log).
-    void CancelInitialization();
-
-    bool IsInitializing() const { return _isInitializing; }
-    bool HasInitializeCancellation() const { return _initializeCts != nullptr; }
 
     static std::shared_ptr<PlatformGameMetricsSO> Create();
     /// Loads the shipped asset and registers it; null when missing.
@@ -38,11 +30,10 @@ public:
     static void RegisterType();
 
 private:
-    static eng::Task<> InitializeRoutine(std::weak_ptr<PlatformGameMetricsSO> weak,
-                                         eng::CancellationToken token);
-    void FinishRoutine();
+    friend class PlatformStartupSO<PlatformGameMetricsSO>;
 
-    std::function<void()> _onInitializeComplete;
-    std::unique_ptr<eng::CancellationSource> _initializeCts;
-    bool _isInitializing = false;
+    /// Builds the SDK's object and starts it a frame later; false when the object or its component is
+    /// missing.
+    static eng::Task<bool> LaunchSdk(std::weak_ptr<PlatformGameMetricsSO> weak);
+    static bool SdkStarted();
 };

@@ -16,10 +16,12 @@ class PrefIO {
 public:
     static constexpr const char* EXTENSION = ".dat";
 
-    /// A record from its file, or a new one holding defaults. `damaged`: a file was there but unusable.
+    /// A record from its file, or a new one holding defaults. `damaged`: a file was there but unusable;
+    /// `created`: there was no file (a new player's record).
     template <class T> struct Loaded {
         std::unique_ptr<T> record;
         bool damaged = false;
+        bool created = false;
     };
 
     /// Fixes the persistent data folder for the run (before the first write).
@@ -61,15 +63,15 @@ template <class T> PrefIO::Loaded<T> PrefIO::Deserialize(const std::string& key)
     std::vector<uint8_t> plain;
     switch (ReadPlain(key, plain)) {
     case ReadStatus::Missing:
-        return {NewData<T>(), false};
+        return {NewData<T>(), false, true};
     case ReadStatus::Damaged:
-        return {NewData<T>(), true};
+        return {NewData<T>(), true, false};
     case ReadStatus::Read:
         break;
     }
     bool failed = false;
     auto record = DeserializeFromBytes<T>(plain, &failed);
-    return {std::move(record), failed};
+    return {std::move(record), failed, false};
 }
 
 template <class T>

@@ -115,7 +115,9 @@ void PrefSystem::Load(const std::string& key) {
     Slot slot;
     slot.data = std::move(loaded.record);
     slot.type = type;
-    slot.dirty = false;
+    // A new player's record is written at the first save, so the save folder always holds the whole set;
+    // defaults that replaced a damaged file wait for a change, leaving that file untouched until then.
+    slot.dirty = loaded.created;
     slot.lane->keepDamagedAside = loaded.damaged;
     g_state.slots.emplace(key, std::move(slot));
     OnDataLoaded.Raise(key);

@@ -11,7 +11,8 @@
 #include "engine/core/Event.h"
 
 /// Records come from their files (or start with defaults) in the registry order and are never replaced, so
-/// a pointer from Get stays valid for the run. A loss of focus writes every dirty record: its bytes are taken
+/// a pointer from Get stays valid for the run. A record made because it had no file starts dirty, so a new
+/// player's first save writes the whole set; defaults that replaced a damaged file start clean. A loss of focus writes every dirty record: its bytes are taken
 /// on the main thread, a writer thread enciphers them and replaces the file, and the dirty flag is cleared at
 /// once. Records are written in parallel; writes of one record never overlap and never go back in time (a
 /// write lock and a snapshot number per record). A failed write marks the record dirty again (unless it

@@ -18,7 +18,7 @@ struct PrefType {
         return {T::KEY,
                 [] {
                     auto loaded = PrefIO::Deserialize<T>(T::KEY);
-                    return PrefIO::Loaded<PrefData>{std::move(loaded.record), loaded.damaged};
+                    return PrefIO::Loaded<PrefData>{std::move(loaded.record), loaded.damaged, loaded.created};
                 },
                 [](const PrefData& data) { return PrefIO::SerializeToBytes(static_cast<const T&>(data)); }};
     }

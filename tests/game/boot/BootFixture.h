@@ -16,10 +16,7 @@
 #include "engine/base/Platform.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/net/FakeProbes.h"
-#include "engine/net/NetProbes.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/testing/Harness.h"
 #include "engine/ui/CanvasGroup.h"
 #include "frame/FrameRecords.h"
 #include "frame/GameEvents.h"
@@ -31,23 +28,12 @@
 #include "frame/ProjectWorkflowSO.h"
 #include "frame/SceneManagerEx.h"
 #include "frame/UI_Loader.h"
-#include "sdk/Sdk.h"
-#include "services/ADS.h"
-#include "services/ADSCallback.h"
-#include "services/Analysis.h"
-#include "services/Executor.h"
-#include "services/Monetization.h"
-#include "services/NetworkConfigSO.h"
 #include "services/NetworkConnectionManager.h"
 #include "services/NetworkEvent.h"
 #include "services/NetworkManager.h"
-#include "services/PlatformAppMetricsSO.h"
-#include "services/PlatformAttributionSO.h"
-#include "services/PlatformGameMetricsSO.h"
-#include "services/PlatformMediationSO.h"
-#include "services/PlatformSdkSettings.h"
+#include "tests/game/GameTestSupport.h"
 
-class BootFixture : public ::testing::Test {
+class BootFixture : public GameServicesFixture {
 protected:
     static constexpr double FRAME = 1.0 / 60.0;
 
@@ -57,14 +43,7 @@ protected:
         eng::Platform::SetRegionOverride("FR");
         records = std::make_shared<MemoryFrameRecords>();
         FrameRecords::Set(records);
-        eng::NetProbes::SetReachability(reachability);
-        eng::NetProbes::SetHttp(http);
-        eng::NetProbes::SetPing(pinger);
-        NetworkConfigSO::SetInstance(
-            NetworkConfigSO::FromJson(eng::Json{{"httpUrls", {"http://127.0.0.1:9/ok"}},
-                                                {"httpTimeout", 1},
-                                                {"pingHosts", {"127.0.0.1"}},
-                                                {"pingTimeout", 500}}));
+        InstallNetworkFakes();
         h = std::make_unique<eng::Harness>();
         GameStartup::RegisterTypes();
         GameStartup::SettleLookupsEachFrame(h->GetEngine());
@@ -88,16 +67,7 @@ protected:
         ProjectWorkflowSO::ResetForTests();
         Haptic::ResetForTests();
         GameEvents::ClearAll();
-        ADS::ResetForTests();
-        ADSCallback::ResetForTests();
-        Analysis::ResetForTests();
-        Executor::ResetForTests();
-        Monetization::ResetForTests();
-        PlatformSdkSettings::ResetForTests();
-        PlatformAppMetricsSO::ResetForTests();
-        PlatformMediationSO::ResetForTests();
-        PlatformGameMetricsSO::ResetForTests();
-        PlatformAttributionSO::ResetForTests();
+        ResetPlatformServices();
         NetworkManager::ResetForTests();
         NetworkConnectionManager::ResetForTests();
         NetworkEvent::ResetForTests();
@@ -117,11 +87,6 @@ protected:
     /// The board scene reports ready; asks nothing of Main before the boot driver has made it.
     static bool BoardReady() { return Main::Loader() && Main::Scene()->IsReadyGameScene(); }
 
-    bool StepUntil(const std::function<bool()>& done, double seconds = 5) {
-        return h->StepUntil(done, int(seconds * 60) + 1);
-    }
-    void StepFor(double seconds) { h->Step(int(seconds * 60 + 0.5)); }
-
     static UI_Loader* Loader() {
         MainInitializer* boot = Main::Loader();
         return boot ? boot->Loader() : nullptr;
@@ -131,12 +96,6 @@ protected:
         auto* group = loader ? loader->GetGameObject()->GetComponent<eng::CanvasGroup>() : nullptr;
         return group ? group->Alpha() : -1;
     }
-    eng::LogCapture& Logs() { return h->Logs(); }
-    sdk::SdkStandIns& StandIns() { return sdk::Sdk::StandIns(); }
 
     std::shared_ptr<MemoryFrameRecords> records;
-    std::shared_ptr<eng::FakeReachability> reachability = std::make_shared<eng::FakeReachability>();
-    std::shared_ptr<eng::FakeHttpClient> http = std::make_shared<eng::FakeHttpClient>();
-    std::shared_ptr<eng::FakePinger> pinger = std::make_shared<eng::FakePinger>();
-    std::unique_ptr<eng::Harness> h;
 };

@@ -44,18 +44,30 @@ bool WaitFor(const std::function<bool()>& condition) {
 
 using PrefSystemTest = PrefsTest;
 
-TEST_F(PrefSystemTest, FirstStartHoldsEveryRecordWithDefaultsAndWritesNothing) {
+TEST_F(PrefSystemTest, FirstStartWritesEveryNewRecordOnceAndARestartWritesNothing) {
+    Restart();
     for (const std::string& key : PrefSystem::PrefKeys()) {
         SCOPED_TRACE(key);
         PrefData* record = PrefSystem::Find(key);
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->Key(), key);
-        EXPECT_FALSE(PrefSystem::IsDirty(key));
+        EXPECT_TRUE(PrefSystem::IsDirty(key)) << "a new player's record is saved at the first save";
     }
     EXPECT_EQ(Prefs::Get<CurrencyPrefs>()->Gold().Value(), 500);
     LoseFocusAndWait();
+    for (const std::string& key : PrefSystem::PrefKeys()) {
+        EXPECT_TRUE(Exists(FileOf(key))) << key;
+        EXPECT_FALSE(PrefSystem::IsDirty(key)) << key;
+    }
+
+    Restart();
+    for (const std::string& key : PrefSystem::PrefKeys()) {
+        EXPECT_FALSE(PrefSystem::IsDirty(key)) << key;
+        std::filesystem::remove(FileOf(key));
+    }
+    LoseFocusAndWait();
     for (const std::string& key : PrefSystem::PrefKeys())
-        EXPECT_FALSE(Exists(FileOf(key))) << key;
+        EXPECT_FALSE(Exists(FileOf(key))) << key << ": read back unchanged, so not written again";
     EXPECT_TRUE(h.Logs().Errors().empty());
 }
 

@@ -16,7 +16,15 @@
 
 class PrefsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Prefs::Initialize(); }
+    /// A player whose records were saved once and whose files are gone again: every record is loaded and
+    /// clean, and the data folder is empty, so each test sees only the marks and files it makes.
+    void SetUp() override {
+        Prefs::Initialize();
+        PrefSystem::SaveAll(false);
+        PrefSystem::WaitForWrites();
+        eng::MainThreadQueue::Default().Drain();
+        PrefSystem::DeleteAll();
+    }
     void TearDown() override {
         PrefSystem::SetWriteHookForTests(nullptr);
         Prefs::ResetForTests();

@@ -1,0 +1,68 @@
+#pragma once
+/// Base of the platform service and boot fixtures: network fakes, harness and platform service resets.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/net/FakeProbes.h"
+#include "engine/net/NetProbes.h"
+#include "engine/testing/Harness.h"
+#include "sdk/Sdk.h"
+#include "services/ADS.h"
+#include "services/ADSCallback.h"
+#include "services/Analysis.h"
+#include "services/Executor.h"
+#include "services/Monetization.h"
+#include "services/NetworkConfigSO.h"
+#include "services/PlatformAppMetricsSO.h"
+#include "services/PlatformAttributionSO.h"
+#include "services/PlatformGameMetricsSO.h"
+#include "services/PlatformMediationSO.h"
+#include "services/PlatformSdkSettings.h"
+
+/// The derived fixture makes `h` and tears everything down; this base only holds the shared pieces.
+class GameServicesFixture : public ::testing::Test {
+protected:
+    /// The page and host the network settings probe, answered by the in-process fakes.
+    static constexpr const char* PAGE = "http://127.0.0.1:9/ok";
+    static constexpr const char* HOST = "127.0.0.1";
+
+    /// Points the engine's network probes at the fakes and the network settings at PAGE and HOST.
+    void InstallNetworkFakes() {
+        eng::NetProbes::SetReachability(reachability);
+        eng::NetProbes::SetHttp(http);
+        eng::NetProbes::SetPing(pinger);
+        NetworkConfigSO::SetInstance(NetworkConfigSO::FromJson(eng::Json{
+            {"httpUrls", {PAGE}}, {"httpTimeout", 1}, {"pingHosts", {HOST}}, {"pingTimeout", 500}}));
+    }
+
+    /// Resets the ad, analysis and purchase services, the SDK settings and the SDK start-up assets.
+    static void ResetPlatformServices() {
+        ADS::ResetForTests();
+        ADSCallback::ResetForTests();
+        Analysis::ResetForTests();
+        Executor::ResetForTests();
+        Monetization::ResetForTests();
+        PlatformSdkSettings::ResetForTests();
+        PlatformAppMetricsSO::ResetForTests();
+        PlatformMediationSO::ResetForTests();
+        PlatformGameMetricsSO::ResetForTests();
+        PlatformAttributionSO::ResetForTests();
+    }
+
+    /// Steps until `done` holds, at most `seconds` of frames.
+    bool StepUntil(const std::function<bool()>& done, double seconds = 5) {
+        return h->StepUntil(done, int(seconds * 60) + 1);
+    }
+    void StepFor(double seconds) { h->Step(int(seconds * 60 + 0.5)); }
+
+    sdk::SdkStandIns& StandIns() { return sdk::Sdk::StandIns(); }
+    eng::LogCapture& Logs() { return h->Logs(); }
+
+    std::shared_ptr<eng::FakeReachability> reachability = std::make_shared<eng::FakeReachability>();
+    std::shared_ptr<eng::FakeHttpClient> http = std::make_shared<eng::FakeHttpClient>();
+    std::shared_ptr<eng::FakePinger> pinger = std::make_shared<eng::FakePinger>();
+    std::unique_ptr<eng::Harness> h;
+};
