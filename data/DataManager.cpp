@@ -114,6 +114,10 @@ void DataManager::SetServices(Services services) {
     _services = std::move(services);
 }
 
+void DataManager::SetUseEnergy(std::function<bool(std::string_view reason, int64_t amount)> useEnergy) {
+    _services.useEnergy = std::move(useEnergy);
+}
+
 const ItemDataSO* DataManager::ItemDataSo() const {
     if (!_itemDataSo) eng::Log::Error("[DataManager] ItemDataSo is null");
     return _itemDataSo.get();

@@ -62,6 +62,8 @@ public:
     void PrefsInitialize();
 
     void SetServices(Services services);
+    /// Replaces only the energy service; the energy manager hands itself in when it initialises.
+    void SetUseEnergy(std::function<bool(std::string_view reason, int64_t amount)> useEnergy);
 
     /// Null with an error log when the item table is missing.
     const ItemDataSO* ItemDataSo() const;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "board/GameContentsManager.h"
 #include "data/Enums.h"
+#include "data/MiniBoardScheduleProperty.h"
 #include "data/Prefs/ActionLogPrefs.h"
 #include "data/Prefs/CurrencyPrefs.h"
 #include "data/Prefs/DailyQuestPrefs.h"
@@ -11,6 +13,7 @@
 #include "data/Prefs/MetaPrefs.h"
 #include "data/Prefs/PlayPrefs.h"
 #include "data/Prefs/Prefs.h"
+#include "data/Prefs/RunningServices.h"
 #include "data/Prefs/SimplePrefs.h"
 #include "data/QuestProperty.h"
 #include "engine/base/Log.h"
@@ -144,6 +147,7 @@ void PrefsFrameRecords::MarkQuestCompletedEventSent(int questId) {
 }
 
 std::string PrefsFrameRecords::CurrentMiniBoardEventName() const {
-    // The mini-board schedule has no running event until its manager schedules one.
-    return "None";
+    const GameContentsManager* contents = RunningServices::IsRunning() ? Main::GameContents() : nullptr;
+    const MiniBoardScheduleProperty* row = contents ? contents->CurrentScheduleProperty() : nullptr;
+    return row ? Enums::ToString(row->type) : "None";
 }
