@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardComponentTypes.h"
 #include "data/Preference/PreferenceSettingSO.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -92,6 +93,7 @@ void ReadLoadingScreen(LoadingScreenBase& screen, PropertyReader& r) {
 
 void GameStartup::RegisterTypes() {
     UiComponentTypes::Register();
+    BoardComponentTypes::Register();
 
     AddComponent<MainInitializer>(MainInitializer::TYPE_NAME);
     AddComponent<GlobalLifetimeScope>(GlobalLifetimeScope::TYPE_NAME);

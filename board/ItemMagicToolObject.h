@@ -1,0 +1,19 @@
+#pragma once
+/// The view of a magic tool, with its bubble.
+#include "board/ItemMagicTool.h"
+#include "board/TypedItemObject.h"
+
+class ItemMagicToolObject : public TypedItemObject<ItemMagicTool> {
+public:
+    bool Initialize() override;
+    void Set(ItemMagicTool* item) override;
+    void UpdateObject();
+
+protected:
+    ItemController* ControllerOf() override {
+        return GetGameObject()->GetOrAddComponent<ItemMagicToolController>();
+    }
+
+private:
+    eng::GameObject* _bubble = nullptr;
+};
