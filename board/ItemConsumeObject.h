@@ -1,6 +1,7 @@
 #pragma once
 /// The view of a consumable.
 #include "board/ItemConsume.h"
+#include "board/ItemConsumeController.h"
 #include "board/TypedItemObject.h"
 
 class ItemConsumeObject : public TypedItemObject<ItemConsume> {

@@ -1,6 +1,7 @@
 #pragma once
 /// The view of a customer-quest item.
 #include "board/ItemCustomerQuest.h"
+#include "board/ItemCustomerQuestController.h"
 #include "board/TypedItemObject.h"
 
 class ItemCustomerQuestObject : public TypedItemObject<ItemCustomerQuest> {

@@ -1,6 +1,7 @@
 #pragma once
 /// The view of a magic tool, with its bubble.
 #include "board/ItemMagicTool.h"
+#include "board/ItemMagicToolController.h"
 #include "board/TypedItemObject.h"
 
 class ItemMagicToolObject : public TypedItemObject<ItemMagicTool> {

@@ -1,6 +1,7 @@
 #pragma once
 /// The view of a generator or chest: its picture, charge bars, timer text, lock and active effect.
 #include "board/ItemOrigin.h"
+#include "board/ItemOriginController.h"
 #include "board/TypedItemObject.h"
 
 namespace eng {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/BoardComponentTypes.h"
+#include "board/GameScene.h"
 #include "data/Preference/PreferenceSettingSO.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -15,7 +16,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "frame/BoardScenePlaceholder.h"
 #include "frame/GlobalLifetimeScope.h"
 #include "frame/LaunchScreen.h"
 #include "frame/LoadingScreen.h"
@@ -96,6 +96,7 @@ void GameStartup::RegisterTypes() {
     BoardComponentTypes::Register();
 
     AddComponent<MainInitializer>(MainInitializer::TYPE_NAME);
+    AddComponent<GameScene>(GameScene::TYPE_NAME);
     AddComponent<GlobalLifetimeScope>(GlobalLifetimeScope::TYPE_NAME);
     AddComponent<ProjectInitializeLifetimeScope>(ProjectInitializeLifetimeScope::TYPE_NAME);
     AddComponent<UI_Loader>(UI_Loader::TYPE_NAME);
@@ -128,7 +129,6 @@ void GameStartup::RegisterTypes() {
     Halvmark::Preference::PreferenceSettingSO::RegisterType();
 
     eng::Scenes::RegisterJsonScenes();
-    BoardScenePlaceholder::RegisterScene();
 }
 
 bool GameStartup::LoadBootScene() {

@@ -9,7 +9,6 @@
 #include "engine/assets/Scenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "frame/BoardScenePlaceholder.h"
 #include "frame/SceneBase.h"
 #include "tests/game/boot/BootFixture.h"
 
@@ -56,10 +55,7 @@ protected:
         EXPECT_TRUE(h->LoadScene(MainInitializer::BOOT_SCENE));
         Main::Instance();
     }
-    ~SceneSwitchTest() override {
-        eng::Scenes::RegisterJsonScenes();
-        eng::SceneManager::Register(BoardScenePlaceholder::SCENE_NAME, BoardScenePlaceholder::Build);
-    }
+    ~SceneSwitchTest() override { eng::Scenes::RegisterJsonScenes(); }
 
     /// Runs the switch on Main, as SwitchAsync does.
     void Switch(const std::string& name, std::function<void()> onComplete) {

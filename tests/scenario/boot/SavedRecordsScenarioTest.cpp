@@ -50,6 +50,11 @@ TEST_F(SavedRecordsScenario, NewItemsAndCharactersAreAnnouncedOnceWithTheirColle
     ASSERT_TRUE(BootToBoard());
     ASSERT_TRUE(Main::Event()->IsEnabled());
     ActionLogPrefs* log = Prefs::Get<ActionLogPrefs>();
+    // The starting board's generators and the first orders' customers are in the collection since the board
+    // was built: start it empty.
+    log->Clear();
+    const size_t itemsAtBoot = Tracked("te_collection_item_unlock").size();
+    const size_t charactersAtBoot = Tracked("te_collection_character_unlock").size();
 
     log->RegisterItem(101, 1);
     log->RegisterItem(101, 1);
@@ -58,6 +63,7 @@ TEST_F(SavedRecordsScenario, NewItemsAndCharactersAreAnnouncedOnceWithTheirColle
     log->RegisterCharacter(5);
 
     std::vector<sdk::CallRecord> items = Tracked("te_collection_item_unlock");
+    items.erase(items.begin(), items.begin() + long(itemsAtBoot));
     ASSERT_EQ(items.size(), 2u) << "an item already in the collection is not announced again";
     EXPECT_EQ(items[0].properties["item_id"], "101_1");
     EXPECT_EQ(items[0].properties["item_merge_level"], 1);
@@ -72,6 +78,7 @@ TEST_F(SavedRecordsScenario, NewItemsAndCharactersAreAnnouncedOnceWithTheirColle
     EXPECT_FALSE(items[0].properties["item_name"].get<std::string>().empty()) << "the Korean item name";
 
     std::vector<sdk::CallRecord> characters = Tracked("te_collection_character_unlock");
+    characters.erase(characters.begin(), characters.begin() + long(charactersAtBoot));
     ASSERT_EQ(characters.size(), 1u);
     EXPECT_EQ(characters[0].properties["character_id"], 5);
     EXPECT_EQ(characters[0].properties["character_category"], "collection_protagonist");

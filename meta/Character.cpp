@@ -1,0 +1,41 @@
+#include "meta/Character.h"
+
+#include "data/CharacterDataSO.h"
+#include "data/CharacterProperty.h"
+#include "data/DataManager.h"
+#include "data/Enums.h"
+#include "data/Prefs/ActionLogPrefs.h"
+#include "data/Prefs/Prefs.h"
+#include "frame/Main.h"
+#include "meta/CharacterObject.h"
+
+Character::Character(int characterId) : _id(characterId) {
+    if (DataManager* data = Main::Data())
+        if (const CharacterDataSO* table = data->CharacterDataSo()) _prop = table->GetCharacter(characterId);
+}
+
+void Character::SetObject(CharacterObject* view, bool isLooping) {
+    _object = view;
+    _isLooping = isLooping;
+    if (view) {
+        view->Bind(shared_from_this());
+        view->PlayAnimation(Enums::ToString(_animState), _isLooping);
+    }
+    if (!_prop) return;
+    switch (_prop->characterType) {
+    case CharacterType::Tamsel:
+    case CharacterType::Pimsy:
+    case CharacterType::Kelpa:
+    case CharacterType::Customer:
+        if (ActionLogPrefs* log = Prefs::Get<ActionLogPrefs>()) log->RegisterCharacter(_prop->id);
+        break;
+    default:
+        break;
+    }
+}
+
+void Character::SetAnimState(CharacterAnimState state) {
+    if (state == _animState) return;
+    _animState = state;
+    if (CharacterObject* view = _object.Get()) view->PlayAnimation(Enums::ToString(state), true);
+}

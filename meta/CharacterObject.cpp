@@ -1,0 +1,30 @@
+#include "meta/CharacterObject.h"
+
+#include "data/CharacterProperty.h"
+#include "engine/assets/SpriteRenderer.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "frame/Main.h"
+#include "frame/ResourceManager.h"
+#include "meta/Character.h"
+
+void CharacterObject::Bind(std::shared_ptr<Character> character) {
+    _character = std::move(character);
+    ShowPortrait();
+}
+
+void CharacterObject::PlayAnimation(std::string name, bool loop) {
+    _animationName = std::move(name);
+    _loop = loop;
+}
+
+void CharacterObject::ShowPortrait() {
+    const CharacterProperty* prop = _character ? _character->Prop() : nullptr;
+    ResourceManager* resources = Main::Resource();
+    if (!prop || !resources) return;
+    auto sprite = resources->GetSprite(prop->resourceAddress);
+    if (auto* image = GetGameObject()->GetComponent<eng::Image>())
+        image->SetSprite(sprite);
+    else if (auto* renderer = GetGameObject()->GetComponent<eng::SpriteRenderer>())
+        renderer->SetSprite(sprite);
+}

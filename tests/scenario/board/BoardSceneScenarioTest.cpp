@@ -1,0 +1,178 @@
+// The game from its boot scene onto the board, as a player first sees it, and again after a restart.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/BoardManager.h"
+#include "board/Cell.h"
+#include "board/CellObject.h"
+#include "board/GameScene.h"
+#include "board/InputController.h"
+#include "board/Item.h"
+#include "board/ItemObject.h"
+#include "data/GameActionType.h"
+#include "data/Prefs/ActionLogPrefs.h"
+#include "data/Prefs/BoardPrefs.h"
+#include "data/Prefs/PlayPrefs.h"
+#include "frame/EventManager.h"
+#include "tests/game/boot/BootFixture.h"
+
+namespace {
+
+/// Boots with the real save records in a data folder that outlives a restart, in a country with analytics on.
+class BoardSceneScenario : public BootFixture {
+protected:
+    BoardSceneScenario() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qh-board-scene-XXXXXX").string();
+        if (mkdtemp(pattern.data())) dataDir = pattern;
+        // The base tears the last run down after this fixture is gone, so the folder goes at exit.
+        if (!dataDir.empty()) LeftoverFolders().paths.push_back(dataDir);
+        h.reset();
+        ResetStatics();
+        InstallNetworkFakes();
+        NewHarness();
+        GameScene::screen = {};
+    }
+    ~BoardSceneScenario() override { GameScene::screen = {}; }
+
+    /// A harness on the shared folder, set up as the game binary starts.
+    void NewHarness() {
+        FrameRecords::Set(nullptr);
+        eng::Platform::SetLanguageOverride("en");
+        eng::Platform::SetRegionOverride("KR");
+        eng::Harness::Options options;
+        options.dataDir = dataDir;
+        h = std::make_unique<eng::Harness>(options);
+        GameStartup::RegisterTypes();
+        GameStartup::SettleLookupsEachFrame(h->GetEngine());
+    }
+    /// Quits as the game does (the records are written) and starts the game again on the same folder.
+    void Restart() {
+        h->GetRuntime().Quit();
+        Halvmark::Preference::Prefs::ResetForTests();
+        PrefSystem::WaitForWrites();
+        Prefs::ResetForTests();
+        Main::ResetForTests();
+        h.reset();
+        // The boot driver went with the old run; the new one sets itself when it starts.
+        Main::SetLoader(nullptr);
+        ResetStatics();
+        InstallNetworkFakes();
+        NewHarness();
+    }
+
+    static std::vector<sdk::CallRecord> Tracked(const std::string& name) {
+        std::vector<sdk::CallRecord> found;
+        for (const auto& record : sdk::Sdk::StandIns().eventAnalytics.Recorder().Find("track"))
+            if (record.name == name) found.push_back(record);
+        return found;
+    }
+    /// "group_value" of the item model on every cell that holds one, by cell key.
+    static std::map<std::string, std::string> BoardItems() {
+        std::map<std::string, std::string> items;
+        for (Cell* cell : Main::Board()->GetBoard()->Cells())
+            if (const auto& item = cell->GetItem())
+                items[BoardPrefs::GetCellKey(cell->X(), cell->Y())] =
+                    std::to_string(item->Group()) + "_" + std::to_string(item->Value());
+        return items;
+    }
+    static bool OverlayGone() { return Loader()->CurrentLoadingType() == LoadingType::None; }
+
+    /// Removes its folders when the program ends.
+    struct FolderList {
+        ~FolderList() {
+            std::error_code ec;
+            for (const std::string& path : paths)
+                std::filesystem::remove_all(path, ec);
+        }
+        std::vector<std::string> paths;
+    };
+    static FolderList& LeftoverFolders() {
+        static FolderList list;
+        return list;
+    }
+
+    std::string dataDir;
+};
+
+TEST_F(BoardSceneScenario, TheFirstBoardIsTheStartingBoardAndARestartBringsItBack) {
+    ASSERT_TRUE(BootToBoard());
+    ASSERT_TRUE(Main::Event()->IsEnabled());
+    ASSERT_TRUE(StepUntil(OverlayGone, 2));
+    EXPECT_FLOAT_EQ(LoaderAlpha(), 0);
+    EXPECT_TRUE(Logs().Errors().empty()) << Logs().Errors().front().text;
+
+    // The starting board: 63 cells, the items where it has them on open cells, badges on locked upper rows.
+    Board* board = Main::Board()->GetBoard();
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->Cells().size(), 63u);
+    BoardPrefs* boardPrefs = Prefs::Get<BoardPrefs>();
+    int items = 0, badges = 0;
+    for (Cell* cell : board->Cells()) {
+        SCOPED_TRACE(BoardPrefs::GetCellKey(cell->X(), cell->Y()));
+        std::shared_ptr<CellData> start = boardPrefs->GetDefaultCell(cell->X(), cell->Y());
+        ASSERT_NE(start, nullptr);
+        const bool locked = start->unlockData && start->unlockData->isLocked;
+        ASSERT_NE(cell->Object(), nullptr);
+        EXPECT_EQ(cell->IsLocked(), locked);
+        EXPECT_EQ(cell->Object()->LevelLock()->ActiveSelf(), locked && cell->Y() != 0);
+        badges += cell->Object()->LevelLock()->ActiveSelf() ? 1 : 0;
+        const bool expectItem = start->HasItem() && !locked;
+        ASSERT_EQ(cell->GetItem() != nullptr, expectItem);
+        if (!expectItem) continue;
+        ++items;
+        EXPECT_EQ(cell->GetItem()->Group(), start->itemData->group);
+        EXPECT_EQ(cell->GetItem()->Value(), start->itemData->value);
+        ItemObject* view = cell->GetItem()->GetItemObject();
+        ASSERT_NE(view, nullptr);
+        EXPECT_NE(view->Controller(), nullptr) << "the board was handed its controllers once shown";
+    }
+    EXPECT_GT(items, 5);
+    EXPECT_EQ(badges, 14);
+
+    // The scene is playing, takes touches and opened one session with the login counted.
+    EXPECT_EQ(GameScene::GetGameState(), GameState::Playing);
+    EXPECT_TRUE(InputController::AllowInput);
+    ASSERT_NE(InputController::Instance(), nullptr);
+    const auto enters = Tracked(GameScene::BOARD_ENTER_EVENT);
+    ASSERT_EQ(enters.size(), 1u);
+    EXPECT_EQ(enters[0].properties["board_session_number"], 1);
+    EXPECT_EQ(enters[0].properties["board_items"].size(), size_t(items));
+    EXPECT_EQ(Prefs::Get<ActionLogPrefs>()->GetCumulativeCount(GameActionType::LOGIN, ""), 1);
+    const std::map<std::string, std::string> before = BoardItems();
+
+    Restart();
+    ASSERT_TRUE(BootToBoard());
+    ASSERT_TRUE(StepUntil(OverlayGone, 2));
+    EXPECT_EQ(BoardItems(), before) << "the same board, from the saved records";
+    EXPECT_EQ(Prefs::Get<PlayPrefs>()->SessionCount(), 2);
+    const auto again = Tracked(GameScene::BOARD_ENTER_EVENT);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].properties["board_session_number"], 2);
+    EXPECT_EQ(Prefs::Get<ActionLogPrefs>()->GetCumulativeCount(GameActionType::LOGIN, ""), 1)
+        << "the same UTC day";
+    EXPECT_TRUE(Logs().Errors().empty()) << Logs().Errors().front().text;
+}
+
+TEST_F(BoardSceneScenario, ABoardThatCannotBeBuiltStaysBehindTheOverlay) {
+    GameScene::screen.open = [](GameScene&) -> UI_Scene* { throw std::runtime_error("no screen"); };
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(
+        StepUntil([&] { return Logs().Contains("[GameScene] Initialization error : no screen"); }, 30));
+    StepFor(3);
+    EXPECT_FALSE(Main::Scene()->IsReadyGameScene());
+    EXPECT_EQ(Loader()->CurrentLoadingType(), LoadingType::Transition);
+    EXPECT_TRUE(Loader()->IsShowing());
+    EXPECT_FLOAT_EQ(LoaderAlpha(), 1);
+    EXPECT_EQ(InputController::Instance(), nullptr);
+    EXPECT_TRUE(Tracked(GameScene::BOARD_ENTER_EVENT).empty());
+}
+
+} // namespace
