@@ -4,6 +4,7 @@
 #include "engine/render/GlyphCache.h"
 #include "engine/render/TextLayout.h"
 
+#include <array>
 #include <cmath>
 #include <SDL.h>
 #include <SDL_image.h>
@@ -503,8 +504,25 @@ void Renderer::DrawText(const TextLayout& layout, const TextDraw& placement) {
     };
     const float inv = 1.0f / GlyphCache::PAGE_SIZE;
 
-    for (int pass = placement.shadow ? 0 : 1; pass < 2; ++pass) {
-        Vec2 shift = pass == 0 ? placement.shadowOffset : Vec2();
+    // Passes: the shadow, then the outline copies, then the glyphs themselves (the last pass).
+    struct Pass {
+        Vec2 shift;
+        Color color;
+        bool solid;
+    };
+    std::array<Pass, 10> passes;
+    size_t passCount = 0;
+    if (placement.shadow) passes[passCount++] = {placement.shadowOffset, placement.shadowColor, true};
+    if (placement.outlineWidth > 0) {
+        const float w = placement.outlineWidth, d = w * 0.7071f;
+        for (Vec2 shift : {Vec2(w, 0), Vec2(-w, 0), Vec2(0, w), Vec2(0, -w), Vec2(d, d), Vec2(-d, d),
+                           Vec2(d, -d), Vec2(-d, -d)})
+            passes[passCount++] = {shift, placement.outlineColor, true};
+    }
+    passes[passCount++] = {Vec2(), Color(), false};
+    for (size_t passIndex = 0; passIndex < passCount; ++passIndex) {
+        const Pass& pass = passes[passIndex];
+        Vec2 shift = pass.shift;
         for (int page = 0; page < _glyphs->PageCount(); ++page) {
             if (!(pageMask & (1 << page))) continue;
             _textVertices.clear();
@@ -516,8 +534,8 @@ void Renderer::DrawText(const TextLayout& layout, const TextDraw& placement) {
                     offset += placement.charOffsets[g.charIndex];
                 float x0 = g.origin.x + float(e->left) + offset.x, y1 = g.origin.y + float(e->top) + offset.y;
                 float x1 = x0 + float(e->src.w), y0 = y1 - float(e->src.h);
-                Color c = pass == 0 ? placement.shadowColor * Color(1, 1, 1, g.color.a * placement.tint.a)
-                                    : g.color * placement.tint;
+                Color c = pass.solid ? pass.color * Color(1, 1, 1, g.color.a * placement.tint.a)
+                                     : g.color * placement.tint;
                 SDL_Color sc = ToSdl(c);
                 float u0 = e->src.x * inv, u1 = (e->src.x + e->src.w) * inv;
                 float v0 = e->src.y * inv, v1 = (e->src.y + e->src.h) * inv;

@@ -71,6 +71,10 @@ struct TextDraw {
     bool shadow = false;
     Vec2 shadowOffset{2, -2};
     Color shadowColor{0, 0, 0, 0.5f};
+    /// Box pixels; above 0 the glyphs are first drawn around their place in outlineColor, so light text
+    /// stays readable on light ground.
+    float outlineWidth = 0;
+    Color outlineColor{0, 0, 0, 1};
 };
 
 class Renderer {

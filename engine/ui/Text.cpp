@@ -167,6 +167,8 @@ void Text::Draw(UiDrawContext& ctx) {
     draw.pivot = {0.5f, 0.5f};
     draw.tint = tint;
     draw.charOffsets = _offsets;
+    draw.outlineWidth = _outlineWidth;
+    draw.outlineColor = _outlineColor;
     ctx.renderer.DrawText(_layout, draw);
 }
 

@@ -38,6 +38,11 @@ public:
     void SetRichText(bool on);
     bool Bold() const { return _settings.bold; }
     void SetBold(bool on);
+    /// A rim around every glyph, in UI units (0: none).
+    float OutlineWidth() const { return _outlineWidth; }
+    void SetOutlineWidth(float width) { _outlineWidth = width < 0 ? 0 : width; }
+    Color OutlineColor() const { return _outlineColor; }
+    void SetOutlineColor(Color color) { _outlineColor = color; }
 
     /// Lays the text out now if anything changed (queries below do this themselves).
     void Rebuild();
@@ -74,6 +79,8 @@ private:
     bool _dirty = true;
     Vec2 _builtBox{-1, -1};
     Color _builtColor;
+    float _outlineWidth = 0;
+    Color _outlineColor{0, 0, 0, 1};
 };
 
 } // namespace eng

@@ -222,6 +222,8 @@ Component* ReadText(GameObject& go, PropertyReader& r) {
     ReadInto(r, "lineSpacing", text, &Text::SetLineSpacing);
     ReadInto(r, "richText", text, &Text::SetRichText);
     ReadInto(r, "bold", text, &Text::SetBold);
+    ReadInto(r, "outlineWidth", text, &Text::SetOutlineWidth);
+    ReadInto(r, "outlineColor", text, &Text::SetOutlineColor);
     return text;
 }
 

@@ -173,5 +173,29 @@ TEST_F(TextDrawTest, GlyphCacheRasterisesOnce) {
     EXPECT_NE(cache.Generation(), generation);
 }
 
+TEST_F(TextDrawTest, AnOutlineRimsTheGlyphsInItsColourUnderTheText) {
+    TextLayout layout = Layout("H");
+    TextDraw at;
+    at.origin = {0, 100};
+    renderer->DrawText(layout, at);
+    Ink plain = FindInk(renderer->ReadPixels());
+
+    renderer->BeginFrame(Color::Black());
+    at.outlineWidth = 3;
+    at.outlineColor = Color(1, 0, 0, 1);
+    renderer->DrawText(layout, at);
+    PixelBuffer frame = renderer->ReadPixels();
+    Ink rimmed = FindInk(frame);
+    // The rim widens the ink by about the width on every side; the glyph itself stays white on top.
+    EXPECT_NEAR(rimmed.x0, plain.x0 - 3, 1.5);
+    EXPECT_NEAR(rimmed.x1, plain.x1 + 3, 1.5);
+    EXPECT_NEAR(rimmed.y0, plain.y0 - 3, 1.5);
+    EXPECT_NEAR(rimmed.y1, plain.y1 + 3, 1.5);
+    EXPECT_TRUE(rimmed.colourful);
+    Rgba8 left = frame.At(rimmed.x0 + 1, (plain.y0 + plain.y1) / 2);
+    EXPECT_GT(left.r, 120);
+    EXPECT_LT(left.g, 40);
+}
+
 } // namespace
 } // namespace eng
