@@ -38,6 +38,7 @@
 #include "frame/SDKInitializer.h"
 #include "frame/SplashLogo.h"
 #include "frame/UI_Loader.h"
+#include "hud/HudComponentTypes.h"
 #include "sdk/Sdk.h"
 #include "ui/UiComponentTypes.h"
 
@@ -94,6 +95,7 @@ void ReadLoadingScreen(LoadingScreenBase& screen, PropertyReader& r) {
 void GameStartup::RegisterTypes() {
     UiComponentTypes::Register();
     BoardComponentTypes::Register();
+    HudComponentTypes::Register();
 
     AddComponent<MainInitializer>(MainInitializer::TYPE_NAME);
     AddComponent<GameScene>(GameScene::TYPE_NAME);

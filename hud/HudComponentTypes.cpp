@@ -1,0 +1,57 @@
+#include "hud/HudComponentTypes.h"
+
+#include <string>
+
+#include "board/EnergyCounter.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/PropertyReader.h"
+#include "engine/core/GameObject.h"
+#include "hud/ItemDisplay.h"
+#include "hud/UI_CurrencyInfo.h"
+#include "hud/UI_EnergyInfo.h"
+#include "hud/UI_GameScene.h"
+#include "hud/UI_LevelInfo.h"
+#include "hud/UI_OrderList.h"
+#include "hud/UI_OrderList_Orders.h"
+#include "hud/UI_StorageCell.h"
+#include "hud/UI_TopInfo.h"
+
+namespace {
+
+using eng::PropertyReader;
+
+template <class T> void Add(std::string_view name, void (*read)(T&, PropertyReader&) = nullptr) {
+    eng::ComponentRegistry::Register(
+        std::string(name), [read](eng::GameObject& go, const eng::Json& props, eng::PrefabContext& ctx) {
+            PropertyReader r(props, ctx);
+            T* component = go.AddComponent<T>();
+            if (read) read(*component, r);
+            return static_cast<eng::Component*>(component);
+        });
+}
+
+template <class T> void AddUi() {
+    Add<T>(T::TYPE_NAME);
+}
+
+} // namespace
+
+void HudComponentTypes::Register() {
+    AddUi<UI_GameScene>();
+    AddUi<UI_TopInfo>();
+    AddUi<UI_LevelInfo>();
+    AddUi<UI_EnergyInfo>();
+    AddUi<UI_GoldInfo>();
+    AddUi<UI_DiaInfo>();
+    AddUi<UI_OrderList>();
+    AddUi<UI_StorageCell>();
+    Add<UI_OrderList_Orders>(UI_OrderList_Orders::TYPE_NAME, [](UI_OrderList_Orders& g, PropertyReader& r) {
+        r.Read("animationDuration", g.animationDuration);
+        r.Read("useScaleAnimation", g.useScaleAnimation);
+        r.Read("scaleAnimationTarget", g.scaleAnimationTarget);
+        r.Read("scaleAnimationDuration", g.scaleAnimationDuration);
+    });
+    Add<ItemDisplayUI>(ItemDisplayUI::TYPE_NAME);
+    Add<EnergyCounter>("EnergyCounter");
+    UI_GameScene::Install();
+}

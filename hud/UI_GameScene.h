@@ -1,0 +1,63 @@
+#pragma once
+/// The board scene's screen: the top bar, the order strip above the board and the room for the bottom bar,
+/// fitted to where the board lands on the screen.
+#include <optional>
+
+#include "board/GameScene.h"
+#include "ui/UI_Scene.h"
+
+namespace eng {
+class GameObject;
+class RectTransform;
+} // namespace eng
+class UI_OrderList;
+
+/// The top buttons ("HUD_TopButtons") and the bottom bar ("HUD_GameBottom") are placeholders until their
+/// screens exist: the bar's rectangle is fitted, nothing else is set up on them.
+class UI_GameScene : public UI_Scene {
+public:
+    static constexpr std::string_view TYPE_NAME = "UI_GameScene";
+    static constexpr int SORTING_ORDER = 6;
+    /// Design height of the order strip, and the room under which the strip's content shrinks.
+    static constexpr float BASIC_ORDER_HEIGHT = 380;
+    static constexpr float MIN_ORDER_ROOM = 330;
+    /// The strip hangs this far above the board's centre: the board's half height and a margin, in the
+    /// board's world units.
+    static constexpr float STRIP_OFFSET = 9.8f * GameScene::WORLD_PER_FITTER_UNIT;
+    /// Share of the safe area's height the strip may reach; above it sits the top bar.
+    static constexpr float TOP_LIMIT = 0.93f;
+    static constexpr float BOTTOM_MARGIN = 35;
+    static constexpr float BOTTOM_MAX_HEIGHT = 170;
+
+    bool Initialize() override;
+    /// Registers as the current scene screen on sort order 6 and sets the top bar and the order strip up.
+    void Set(GameScene* scene);
+    /// Hangs the strip above the board, shrinks it when the room under the top bar is short, and fits the
+    /// bottom bar into the room below the board.
+    void SetPosition();
+
+    GameScene* Scene() const { return _scene; }
+    eng::GameObject* TopButtons() const { return _topButtons; }
+    UI_OrderList* OrderList() const { return _orderList; }
+    eng::RectTransform* GameBottom() const { return _gameBottom; }
+
+    /// The strip content's scale for `avail` canvas units of room: none (left as it is) from MIN_ORDER_ROOM
+    /// up; below it avail / BASIC_ORDER_HEIGHT, never negative.
+    static std::optional<float> StripScale(float avail);
+    struct BottomFit {
+        float height;
+        std::optional<float> anchoredY;
+    };
+    /// The bar for `room` canvas units below the board (margin taken off): at most BOTTOM_MAX_HEIGHT high,
+    /// centred in the room while the room is under twice its height; a negative room counts as none.
+    static BottomFit FitBottom(float room);
+
+    /// Lets the board scene open this screen and place it (once per process; calling again is harmless).
+    static void Install();
+
+private:
+    GameScene* _scene = nullptr;
+    eng::GameObject* _topButtons = nullptr;
+    UI_OrderList* _orderList = nullptr;
+    eng::RectTransform* _gameBottom = nullptr;
+};

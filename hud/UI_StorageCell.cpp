@@ -1,0 +1,83 @@
+#include "hud/UI_StorageCell.h"
+
+#include <memory>
+#include <string>
+
+#include "board/Board.h"
+#include "board/BoardManager.h"
+#include "board/BoardServices.h"
+#include "board/BoardTable.h"
+#include "board/Item.h"
+#include "data/BoardItemProperty.h"
+#include "data/ItemData.h"
+#include "data/ItemDataSO.h"
+#include "data/Prefs/ItemStoragePrefs.h"
+#include "data/Prefs/Prefs.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TransformTweens.h"
+#include "frame/Extensions.h"
+#include "frame/GameResLoader.h"
+#include "frame/Main.h"
+#include "ui/UI_Image.h"
+#include "ui/UI_Text.h"
+
+bool UI_StorageCell::Initialize() {
+    if (!UI_Button::Initialize()) return false;
+    _icon = Extensions::FindChild<UI_Image>(GetGameObject(), "icon");
+    _qtyText = Extensions::FindChild<UI_Text>(GetGameObject(), "text_Qty");
+    SetEvent(this, &UI_StorageCell::OnButton);
+    return true;
+}
+
+void UI_StorageCell::Set() {
+    Initialize();
+    if (_prefs) _prefs->OnDisplayValueChanged.Remove(this, &UI_StorageCell::OnAddedItem);
+    _prefs = Prefs::Get<ItemStoragePrefs>();
+    BoardManager* boards = Main::Board();
+    _board = boards ? boards->GetBoard() : nullptr;
+    if (_prefs) _prefs->OnDisplayValueChanged.Add(this, &UI_StorageCell::OnAddedItem);
+    OnAddedItem();
+}
+
+void UI_StorageCell::OnAddedItem() {
+    const bool empty = !_prefs || _prefs->Count() == 0;
+    GetGameObject()->SetActive(!empty);
+    if (empty) return;
+    const IntPair top = _prefs->Peek();
+    if (_qtyText) _qtyText->SetText(std::to_string(_prefs->Count()));
+    if (!_icon) return;
+    _scaleTween.Kill(false);
+    eng::Transform& t = _icon->GetTransform();
+    t.SetLocalScale({0, 0, 0});
+    _icon->SetSprite(GameResLoader::BoardItem(top.x, top.y));
+    _scaleTween = eng::Tweens::Scale(t, 1.0f, ICON_SCALE_DURATION).SetEase(eng::Ease::OutQuad);
+}
+
+void UI_StorageCell::OnButton() {
+    if (!_prefs || _prefs->Count() == 0 || !_board) return;
+    const IntPair top = _prefs->Peek();
+    auto data = std::make_shared<ItemData>();
+    data->group = top.x;
+    data->value = top.y;
+    if (const ItemDataSO* items = BoardTable::Items())
+        if (const BoardItemProperty* row = items->GetProperty(top.x, top.y)) data->type = row->itemType;
+    data->state = ItemState::Normal;
+    BoardServices::ForceResetBooking();
+    std::shared_ptr<Item> item;
+    Cell* cell = nullptr;
+    if (!_board->TrySpawnItem({SPAWN_X, SPAWN_Y}, data, item, cell)) return;
+    _prefs->Pop();
+    _scaleTween.Complete();
+    _board->PlaySpawnAnimationAsync(item, cell, GetTransform().Position()).Forget("storage spawn");
+    OnAddedItem();
+}
+
+void UI_StorageCell::OnDestroy() {
+    // The records may have gone first (the game shutting down): then there is nothing to leave.
+    if (!Prefs::IsInitialized() || Prefs::Get<ItemStoragePrefs>() != _prefs) _prefs = nullptr;
+    if (_prefs) _prefs->OnDisplayValueChanged.Remove(this, &UI_StorageCell::OnAddedItem);
+    _prefs = nullptr;
+    _scaleTween.Kill(false);
+    UI_Button::OnDestroy();
+}

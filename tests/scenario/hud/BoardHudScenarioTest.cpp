@@ -1,0 +1,350 @@
+// The board screen as the player meets it: counters, the order strip with its cards, reward flights landing
+// on the counters and in the storage cell.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/BoardManager.h"
+#include "board/Cell.h"
+#include "board/Item.h"
+#include "board/Order.h"
+#include "board/OrderCellObject.h"
+#include "board/OrderManager.h"
+#include "data/DataManager.h"
+#include "data/Prefs/CurrencyPrefs.h"
+#include "data/Prefs/ItemStoragePrefs.h"
+#include "data/Prefs/PlayPrefs.h"
+#include "data/Prefs/Prefs.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "frame/Extensions.h"
+#include "frame/GameEvents.h"
+#include "frame/SceneManagerEx.h"
+#include "hud/ItemCollector.h"
+#include "hud/UI_CurrencyInfo.h"
+#include "hud/UI_EnergyInfo.h"
+#include "hud/UI_GameScene.h"
+#include "hud/UI_LevelInfo.h"
+#include "hud/UI_OrderList.h"
+#include "hud/UI_OrderList_Orders.h"
+#include "hud/UI_StorageCell.h"
+#include "hud/UI_TopInfo.h"
+#include "tests/game/boot/BootFixture.h"
+#include "ui/UI_Text.h"
+
+namespace {
+
+/// Boots with the real save records in a fresh data folder, as the game binary starts.
+class BoardHudScenario : public BootFixture {
+protected:
+    BoardHudScenario() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qh-hud-XXXXXX").string();
+        if (mkdtemp(pattern.data())) dataDir = pattern;
+        h.reset();
+        ResetStatics();
+        InstallNetworkFakes();
+        FrameRecords::Set(nullptr);
+        eng::Platform::SetLanguageOverride("en");
+        eng::Platform::SetRegionOverride("FR");
+        eng::Harness::Options options;
+        options.dataDir = dataDir;
+        h = std::make_unique<eng::Harness>(options);
+        GameStartup::RegisterTypes();
+        GameStartup::SettleLookupsEachFrame(h->GetEngine());
+    }
+    ~BoardHudScenario() override {
+        Main::SetLoader(nullptr);
+        if (!dataDir.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(dataDir, ec);
+        }
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(BootToBoard());
+        screen = dynamic_cast<UI_GameScene*>(Main::Scene()->SceneUI());
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NE(screen->TopHud(), nullptr);
+        ASSERT_NE(screen->OrderList(), nullptr);
+        // Let the cards scale in and the first sort settle.
+        StepFor(1.5);
+    }
+
+    void StepFor(double seconds) {
+        for (double t = 0; t < seconds; t += FRAME)
+            h->Step();
+    }
+    static std::string TextOf(const eng::Component* widget, const char* child) {
+        const UI_Text* text = Extensions::FindChild<UI_Text>(widget, child);
+        return text ? text->Text() : "<none>";
+    }
+    /// The open orders' cards that sit in the strip's row.
+    std::vector<OrderCellObject*> CardsInRow() const {
+        std::vector<OrderCellObject*> cards;
+        eng::Transform& row = screen->OrderList()->OrderList()->GetTransform();
+        for (int i = 0; i < row.ChildCount(); ++i)
+            if (auto* card = row.GetChild(i)->GetGameObject()->GetComponent<OrderCellObject>())
+                if (card->GetGameObject()->ActiveSelf()) cards.push_back(card);
+        return cards;
+    }
+
+    UI_GameScene* screen = nullptr;
+    std::string dataDir;
+};
+
+TEST_F(BoardHudScenario, TheScreenRegistersItselfAndShowsTheCountersAndTheOrders) {
+    EXPECT_EQ(screen->GetCanvas()->SortingOrder(), UI_GameScene::SORTING_ORDER);
+    EXPECT_EQ(Main::Order()->Strip(), screen->OrderList());
+
+    CurrencyPrefs* currency = Prefs::Get<CurrencyPrefs>();
+    UI_TopInfo* top = screen->TopHud();
+    EXPECT_EQ(TextOf(top->GoldInfo(), "qtyText"), std::to_string(currency->Gold().DisplayValue()));
+    EXPECT_EQ(TextOf(top->DiaInfo(), "qtyText"), std::to_string(currency->Dia().DisplayValue()));
+    EXPECT_EQ(TextOf(top->EnergyInfo(), "qtyText"), std::to_string(currency->Energy().DisplayValue()));
+
+    // Every open order has its card in the row, at full size, completable ones first.
+    const auto& orders = Main::Order()->Orders();
+    ASSERT_EQ(orders.size(), 3u);
+    const std::vector<OrderCellObject*> cards = CardsInRow();
+    ASSERT_EQ(cards.size(), orders.size());
+    bool seenIncomplete = false;
+    for (OrderCellObject* card : cards) {
+        EXPECT_FLOAT_EQ(card->GetTransform().LocalScale().x, 1);
+        if (!card->GetOrder()->CanComplete()) seenIncomplete = true;
+        if (seenIncomplete) {
+            EXPECT_FALSE(card->GetOrder()->CanComplete()) << "a completable card after another";
+        }
+    }
+    EXPECT_EQ(screen->OrderList()->OrderList()->LayoutDisableCount(), 0);
+}
+
+TEST_F(BoardHudScenario, CountersFollowTheDisplayValuesNotTheSavedOnes) {
+    CurrencyPrefs* currency = Prefs::Get<CurrencyPrefs>();
+    UI_TopInfo* top = screen->TopHud();
+    struct Case {
+        PrefValue<int64_t>* value;
+        eng::Component* widget;
+        int64_t shown;
+    };
+    const Case cases[] = {
+        {&currency->Gold(), top->GoldInfo(), 0},       {&currency->Gold(), top->GoldInfo(), 987654},
+        {&currency->Dia(), top->DiaInfo(), 7},         {&currency->Dia(), top->DiaInfo(), 0},
+        {&currency->Energy(), top->EnergyInfo(), 150}, {&currency->Energy(), top->EnergyInfo(), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const int64_t saved = c.value->Value();
+        c.value->SetDisplayValue(c.shown);
+        h->Step();
+        EXPECT_EQ(TextOf(c.widget, "qtyText"), std::to_string(c.shown));
+        // A saved change alone leaves the counter where it is.
+        c.value->SetValue(saved + 11);
+        h->Step();
+        EXPECT_EQ(TextOf(c.widget, "qtyText"), std::to_string(c.shown));
+        c.value->SetValue(saved);
+        c.value->DisplayValueSync();
+    }
+}
+
+TEST_F(BoardHudScenario, AGoldFlightCountsTheCounterUpInTenStepsAndEndsOnTheBalance) {
+    CurrencyPrefs* currency = Prefs::Get<CurrencyPrefs>();
+    const int64_t before = currency->Gold().Value();
+    ASSERT_EQ(currency->Gold().DisplayValue(), before);
+    // The grant books at once; the display waits for the icons.
+    ASSERT_TRUE(Main::Data()->AddGold(500));
+    ASSERT_EQ(currency->Gold().Value(), before + 500);
+    ASSERT_EQ(currency->Gold().DisplayValue(), before);
+
+    RewardItem reward;
+    reward.rewardType = RewardType::Gold;
+    reward.qty = 500;
+    bool done = false;
+    ItemCollector::Collect(reward, {540, 800, 0}, true, [&] { done = true; });
+    std::set<int64_t> shown;
+    for (int i = 0; i < 180 && !done; ++i) {
+        h->Step();
+        shown.insert(currency->Gold().DisplayValue());
+    }
+    ASSERT_TRUE(done);
+    EXPECT_EQ(currency->Gold().DisplayValue(), before + 500);
+    EXPECT_EQ(TextOf(screen->TopHud()->GoldInfo(), "qtyText"), std::to_string(before + 500));
+    // Every value on the way is a whole number of 50-gold icons.
+    for (int64_t v : shown)
+        EXPECT_EQ((v - before) % 50, 0) << v;
+    EXPECT_GE(shown.size(), 5u);
+}
+
+TEST_F(BoardHudScenario, WithoutAScreenTheGainStillShowsAndTheCallerGoesOn) {
+    CurrencyPrefs* currency = Prefs::Get<CurrencyPrefs>();
+    const int64_t before = currency->Dia().DisplayValue();
+    Main::Scene()->SetSceneUI(nullptr);
+    RewardItem reward;
+    reward.rewardType = RewardType::Dia;
+    reward.qty = 30;
+    bool done = false;
+    ItemCollector::Collect(reward, {0, 0, 0}, true, [&] { done = true; });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(currency->Dia().DisplayValue(), before + 30);
+    // Nothing at all for an empty reward.
+    reward.qty = 0;
+    done = false;
+    ItemCollector::Collect(reward, {0, 0, 0}, {10, 10, 0}, true, [&] { done = true; });
+    StepFor(1.5);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(currency->Dia().DisplayValue(), before + 30);
+    Main::Scene()->SetSceneUI(screen);
+}
+
+TEST_F(BoardHudScenario, ABoardItemFliesToTheStorageCellAndATapPlacesIt) {
+    ItemStoragePrefs* storage = Prefs::Get<ItemStoragePrefs>();
+    ASSERT_EQ(storage->Count(), 0);
+    auto* cell = Extensions::FindChild<UI_StorageCell>(screen->OrderList(), "UI_StorageCell");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(cell->GetGameObject()->ActiveSelf());
+
+    storage->Push({101, 1});
+    RewardItem reward;
+    reward.group = 101;
+    reward.value = 1;
+    reward.rewardType = RewardType::BoardItem;
+    reward.qty = 1;
+    bool done = false;
+    ItemCollector::Collect(reward, {540, 960, 0}, true, [&] { done = true; });
+    // The cell appears once the icon has landed, not before.
+    h->Step();
+    EXPECT_FALSE(cell->GetGameObject()->ActiveSelf());
+    for (int i = 0; i < 120 && !done; ++i)
+        h->Step();
+    ASSERT_TRUE(done);
+    h->Step();
+    EXPECT_TRUE(cell->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(TextOf(cell, "text_Qty"), "1");
+
+    Board* board = Main::Board()->GetBoard();
+    const int emptyBefore = board->GetEmptyCellCount();
+    cell->OnButton();
+    EXPECT_EQ(storage->Count(), 0);
+    EXPECT_EQ(board->GetEmptyCellCount(), emptyBefore - 1);
+    EXPECT_FALSE(cell->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(BoardHudScenario, CompletingAnOrderTakesItsCardOutAndTheNextOneIn) {
+    OrderManager* orders = Main::Order();
+    std::shared_ptr<Order> completable;
+    for (const auto& order : orders->Orders())
+        if (order->CanComplete()) completable = order;
+    ASSERT_NE(completable, nullptr) << "the starting board completes an order";
+    OrderCellObject* card = completable->Object();
+    ASSERT_NE(card, nullptr);
+    const size_t open = orders->Orders().size();
+
+    ASSERT_TRUE(orders->CompleteOrder(completable));
+    UI_OrderList_Orders* row = screen->OrderList()->OrderList();
+    bool sawRemoval = false;
+    for (int i = 0; i < 600 && (orders->CompletingCount() > 0 || row->LayoutDisableCount() > 0); ++i) {
+        h->Step();
+        sawRemoval = sawRemoval || row->IsRemoving(completable.get());
+    }
+    EXPECT_TRUE(sawRemoval);
+    EXPECT_EQ(orders->CompletingCount(), 0);
+    EXPECT_EQ(row->LayoutDisableCount(), 0);
+    StepFor(1.5);
+    EXPECT_EQ(completable->Object(), nullptr);
+
+    // The freed place is filled again, and every card of the row belongs to an open order, at its slot.
+    const std::vector<OrderCellObject*> cards = CardsInRow();
+    EXPECT_EQ(orders->Orders().size(), open);
+    ASSERT_EQ(cards.size(), orders->Orders().size());
+    for (size_t i = 0; i < cards.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(cards[i]->GetOrder(), completable.get());
+        EXPECT_NEAR(cards[i]->GetTransform().LocalPosition().x,
+                    UI_OrderList_Orders::CalculateCellPosition(int(i)).x, 0.5f);
+        EXPECT_FLOAT_EQ(cards[i]->GetTransform().LocalScale().x, 1);
+    }
+}
+
+TEST_F(BoardHudScenario, ABoardChangeDuringASortOrARemovalSortsOnceItEnds) {
+    UI_OrderList_Orders* row = screen->OrderList()->OrderList();
+    ASSERT_FALSE(row->IsSorting());
+    // The completable card at the front goes to the back, so the next sort has work to do.
+    std::vector<OrderCellObject*> cards = CardsInRow();
+    ASSERT_FALSE(cards.empty());
+    ASSERT_TRUE(cards.front()->GetOrder()->CanComplete());
+    cards.front()->GetTransform().SetSiblingIndex(row->GetTransform().ChildCount() - 1);
+    // A removal holds the layout: the change waits for it instead of fighting over the layout.
+    row->DisableLayout();
+    GameEvents::OnSetItem.Raise();
+    EXPECT_FALSE(row->IsSorting());
+    EXPECT_TRUE(row->IsSortPending());
+    row->EnableLayout();
+    EXPECT_TRUE(row->IsSorting());
+    EXPECT_FALSE(row->IsSortPending());
+    // A change during the running sort is kept and sorted once more afterwards, not dropped.
+    GameEvents::OnSetItem.Raise();
+    EXPECT_TRUE(row->IsSortPending());
+    for (int i = 0; i < 240 && (row->IsSorting() || row->IsSortPending()); ++i)
+        h->Step();
+    EXPECT_FALSE(row->IsSorting());
+    EXPECT_FALSE(row->IsSortPending());
+    EXPECT_EQ(row->LayoutDisableCount(), 0);
+    cards = CardsInRow();
+    EXPECT_TRUE(cards.front()->GetOrder()->CanComplete());
+}
+
+TEST_F(BoardHudScenario, TheLevelBadgeCountsUnclaimedRewardsAndTheTimerShowsBelowFullEnergy) {
+    UI_TopInfo* top = screen->TopHud();
+    PlayPrefs* play = Prefs::Get<PlayPrefs>();
+    eng::GameObject* badge = Extensions::FindChild(top->LevelInfo()->GetGameObject(), "Badge");
+    eng::GameObject* glow = Extensions::FindChild(top->LevelInfo()->GetGameObject(), "effect_Glow");
+    ASSERT_NE(badge, nullptr);
+    ASSERT_NE(glow, nullptr);
+    struct LevelCase {
+        int received;
+        uint32_t level;
+        bool shown;
+        const char* text;
+    };
+    for (const LevelCase& c : {LevelCase{4, 4, false, nullptr}, LevelCase{4, 7, true, "3"},
+                               LevelCase{0, 1, true, "1"}, LevelCase{9, 2, false, nullptr}}) {
+        SCOPED_TRACE(c.level);
+        UI_LevelInfo::SetReceivedLevel(c.received);
+        play->Level().SetValue(c.level);
+        GameEvents::OnLevelRewardReceived.Raise();
+        EXPECT_EQ(badge->ActiveSelf(), c.shown);
+        EXPECT_EQ(glow->ActiveSelf(), c.shown);
+        if (c.text) {
+            EXPECT_EQ(TextOf(top->LevelInfo(), "text_Reward"), c.text);
+        }
+    }
+
+    CurrencyPrefs* currency = Prefs::Get<CurrencyPrefs>();
+    eng::GameObject* timerBox = Extensions::FindChild(top->EnergyInfo()->GetGameObject(), "TimerBox");
+    ASSERT_NE(timerBox, nullptr);
+    struct EnergyCase {
+        int64_t energy;
+        bool timer;
+    };
+    for (const EnergyCase& c : {EnergyCase{100, false}, EnergyCase{150, false}, EnergyCase{50, true}}) {
+        SCOPED_TRACE(c.energy);
+        currency->Energy().SetValue(c.energy);
+        currency->Energy().DisplayValueSync();
+        h->Step();
+        EXPECT_EQ(timerBox->ActiveSelf(), c.timer);
+        EXPECT_EQ(TextOf(top->EnergyInfo(), "qtyText"), std::to_string(c.energy));
+        if (c.timer) {
+            const std::string text = TextOf(top->EnergyInfo(), "timerText");
+            ASSERT_EQ(text.size(), 5u) << text;
+            EXPECT_EQ(text[2], ':');
+        }
+    }
+}
+
+} // namespace
