@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "board/ItemObject.h"
 #include "board/Order.h"
 #include "board/OrderManager.h"
@@ -11,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "frame/Extensions.h"
 #include "frame/GameEvents.h"
@@ -80,11 +83,17 @@ void OrderCellObject::Set(Order* order) {
     _characterModel->SetObject(_character, true);
 
     _activeOrderItems.clear();
+    const size_t used = std::min(prop.mergeItems.size(), _orderMergeItems.size());
     for (size_t i = 0; i < _orderMergeItems.size(); ++i) {
         OrderMergeItemCell* slot = _orderMergeItems[i];
-        const bool used = i < prop.mergeItems.size();
-        slot->GetGameObject()->SetActive(used);
-        if (!used) continue;
+        slot->GetGameObject()->SetActive(i < used);
+        if (i >= used) continue;
+        // The used slots stand centred in their row, whatever their number.
+        if (auto* rect = slot->GetGameObject()->GetComponent<eng::RectTransform>()) {
+            eng::Vec2 at = rect->AnchoredPosition();
+            at.x = (float(i) - float(used - 1) * 0.5f) * SLOT_SPACING;
+            rect->SetAnchoredPosition(at);
+        }
         slot->Set(prop.mergeItems[i]);
         _activeOrderItems.push_back(slot);
     }

@@ -24,6 +24,8 @@ class RewardItemCell;
 /// ignored.
 class OrderCellObject : public Entity {
 public:
+    /// Distance between the centres of two requirement slots (UI units).
+    static constexpr float SLOT_SPACING = 112;
     static constexpr const char* TYPE_NAME = "OrderCellObject";
 
     /// The shown order; null before Set.
