@@ -305,7 +305,9 @@ void Renderer::DrawSliced(const QuadDraw& q, const Border& border, float borderS
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i) {
             Vec2 p = f.Pos(s[i], t[j]);
-            vertices[j * 4 + i].position = {p.x, ToSdlY(p.y)};
+            // Whole-pixel edges: the rasteriser then never covers a shared edge twice, which would draw a
+            // seam through translucent parts along the slice lines.
+            vertices[j * 4 + i].position = {std::round(p.x), std::round(ToSdlY(p.y))};
             vertices[j * 4 + i].tex_coord = {u[i], v[j]};
         }
     int indices[54];
