@@ -167,7 +167,7 @@ eng::Task<> GameScene::InitGame() {
     // 5. Orders, camera, screen placement and a new input on the board.
     if (OrderManager* orders = Main::Order()) orders->LoadOrders();
     if (ScreenManager* screens = Main::Screen()) screens->SetCamera();
-    if (_sceneUI && screen.setPosition) screen.setPosition(*_sceneUI);
+    if (UI_Scene* ui = _sceneUI.Get(); ui && screen.setPosition) screen.setPosition(*ui);
     StopInput();
     _inputController = std::make_unique<InputController>(boards ? boards->GetBoard() : nullptr);
     // Loading the orders may have opened a popup (a new wave's quest); the board waits for it to close.

@@ -13,13 +13,13 @@
 #include "engine/core/Object.h"
 #include "frame/DateLifeCycle.h"
 #include "frame/SceneBase.h"
+#include "ui/UI_Scene.h"
 
 namespace eng {
 class Camera;
 }
 class InputController;
 class Main;
-class UI_Scene;
 
 /// The board tutorial as the scene drives it: checked at the end of every board build, disposed when the
 /// scene is left.
@@ -88,7 +88,7 @@ public:
     /// Opens the cells whose level the player has reached (also whenever the level changes).
     void UnlockCells();
 
-    UI_Scene* SceneUI() const { return _sceneUI; }
+    UI_Scene* SceneUI() const { return _sceneUI.Get(); }
     InputController* Input() const { return _inputController.get(); }
     /// Keeps the larger of the stored and the given merged level.
     void SetHighestMergeIndex(int value);
@@ -117,7 +117,8 @@ private:
     void OnLevelChanged(uint32_t level);
     void StopInput();
 
-    UI_Scene* _sceneUI = nullptr;
+    /// Weak: the screen can be destroyed with its scene before the board asks for it again.
+    eng::WeakRef<UI_Scene> _sceneUI;
     std::unique_ptr<InputController> _inputController;
     bool _isResourcesLoaded = false;
     std::unique_ptr<IGameSceneTutorial> _gameSceneTutorial;

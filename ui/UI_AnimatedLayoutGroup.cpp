@@ -176,9 +176,11 @@ eng::Task<> UI_AnimatedLayoutGroup::AnimateBody() {
             reusableTaskList.push_back(Finished(pulse));
         }
     }
-    for (auto& task : reusableTaskList)
-        co_await task;
+    // This run owns its completions: a second run or a reset may reuse the list while these are awaited.
+    std::vector<eng::Task<>> completions = std::move(reusableTaskList);
     reusableTaskList.clear();
+    for (auto& task : completions)
+        co_await task;
 }
 
 eng::Task<> UI_AnimatedLayoutGroup::InsertWithAnimation(eng::Transform* newChild,

@@ -86,6 +86,15 @@ TEST_F(AnimatedLayoutTest, ASecondMoveFinishesTheFirstAndStartsAFrameLater) {
     EXPECT_EQ(Order(), (std::vector<std::string>{"c3", "c1", "c2", "c0"}));
 }
 
+TEST_F(AnimatedLayoutTest, MovesStartedInOneFrameEachFinishWithTheirOwnGlides) {
+    eng::Task<> a = group->MoveToLastWithAnimation(&row->FindChild("c0")->GetTransform());
+    eng::Task<> b = group->MoveToIndexWithAnimation(&row->FindChild("c3")->GetTransform(), 0);
+    ASSERT_TRUE(Finish(b, 3));
+    ASSERT_TRUE(Finish(a, 3));
+    EXPECT_FALSE(group->IsAnimating());
+    EXPECT_EQ(Order(), (std::vector<std::string>{"c3", "c1", "c2", "c0"}));
+}
+
 TEST_F(AnimatedLayoutTest, DeactivatingDuringAMoveLeavesTheFinalLayout) {
     const float first = X(0);
     eng::Task<> move = group->MoveToLastWithAnimation(&row->FindChild("c0")->GetTransform());
