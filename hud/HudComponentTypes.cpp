@@ -6,6 +6,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/PropertyReader.h"
 #include "engine/core/GameObject.h"
+#include "hud/GameBottomTypes.h"
 #include "hud/ItemDisplay.h"
 #include "hud/UI_CurrencyInfo.h"
 #include "hud/UI_EnergyInfo.h"
@@ -53,5 +54,6 @@ void HudComponentTypes::Register() {
     });
     Add<ItemDisplayUI>(ItemDisplayUI::TYPE_NAME);
     Add<EnergyCounter>("EnergyCounter");
+    GameBottomTypes::Register();
     UI_GameScene::Install();
 }
