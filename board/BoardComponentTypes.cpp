@@ -15,25 +15,13 @@
 #include "engine/assets/PropertyReader.h"
 #include "engine/core/GameObject.h"
 
-namespace {
-
-template <class T> void Add(std::string_view name) {
-    eng::ComponentRegistry::Register(
-        std::string(name), [](eng::GameObject& go, const eng::Json& props, eng::PrefabContext& ctx) {
-            eng::PropertyReader r(props, ctx);
-            return static_cast<eng::Component*>(go.AddComponent<T>());
-        });
-}
-
-} // namespace
-
 void BoardComponentTypes::Register() {
-    Add<BoardObject>("BoardObject");
-    Add<CellObject>("CellObject");
-    Add<ItemNormalObject>("ItemNormalObject");
-    Add<ItemConsumeObject>("ItemConsumeObject");
-    Add<ItemCustomerQuestObject>("ItemCustomerQuestObject");
-    Add<ItemMagicToolObject>("ItemMagicToolObject");
-    Add<ItemOriginObject>("ItemOriginObject");
-    Add<ParticleEffects>("ParticleEffects");
+    eng::RegisterComponentType<BoardObject>("BoardObject");
+    eng::RegisterComponentType<CellObject>("CellObject");
+    eng::RegisterComponentType<ItemNormalObject>("ItemNormalObject");
+    eng::RegisterComponentType<ItemConsumeObject>("ItemConsumeObject");
+    eng::RegisterComponentType<ItemCustomerQuestObject>("ItemCustomerQuestObject");
+    eng::RegisterComponentType<ItemMagicToolObject>("ItemMagicToolObject");
+    eng::RegisterComponentType<ItemOriginObject>("ItemOriginObject");
+    eng::RegisterComponentType<ParticleEffects>("ParticleEffects");
 }

@@ -46,17 +46,6 @@ namespace {
 
 using eng::PropertyReader;
 
-/// Registers T under its class name; read fills in its template settings.
-template <class T> void AddComponent(std::string_view name, void (*read)(T&, PropertyReader&) = nullptr) {
-    eng::ComponentRegistry::Register(
-        std::string(name), [read](eng::GameObject& go, const eng::Json& props, eng::PrefabContext& ctx) {
-            PropertyReader r(props, ctx);
-            T* component = go.AddComponent<T>();
-            if (read) read(*component, r);
-            return static_cast<eng::Component*>(component);
-        });
-}
-
 /// A settings type made by its class's FromJson.
 template <class T> void AddSettings(const char* name) {
     eng::SettingsTypes::Register(name, [](const eng::Json& json, const std::string& source) {
@@ -97,22 +86,22 @@ void GameStartup::RegisterTypes() {
     BoardComponentTypes::Register();
     HudComponentTypes::Register();
 
-    AddComponent<MainInitializer>(MainInitializer::TYPE_NAME);
-    AddComponent<GameScene>(GameScene::TYPE_NAME);
-    AddComponent<GlobalLifetimeScope>(GlobalLifetimeScope::TYPE_NAME);
-    AddComponent<ProjectInitializeLifetimeScope>(ProjectInitializeLifetimeScope::TYPE_NAME);
-    AddComponent<UI_Loader>(UI_Loader::TYPE_NAME);
-    AddComponent<LaunchScreen>(LaunchScreen::TYPE_NAME);
-    AddComponent<SplashLogo>(SplashLogo::TYPE_NAME, [](SplashLogo& logo, PropertyReader& r) {
+    eng::RegisterComponentType<MainInitializer>(MainInitializer::TYPE_NAME);
+    eng::RegisterComponentType<GameScene>(GameScene::TYPE_NAME);
+    eng::RegisterComponentType<GlobalLifetimeScope>(GlobalLifetimeScope::TYPE_NAME);
+    eng::RegisterComponentType<ProjectInitializeLifetimeScope>(ProjectInitializeLifetimeScope::TYPE_NAME);
+    eng::RegisterComponentType<UI_Loader>(UI_Loader::TYPE_NAME);
+    eng::RegisterComponentType<LaunchScreen>(LaunchScreen::TYPE_NAME);
+    eng::RegisterComponentType<SplashLogo>(SplashLogo::TYPE_NAME, [](SplashLogo& logo, PropertyReader& r) {
         logo.SetLogos(ReadSprites(r, "logos"));
     });
-    AddComponent<LoadingScreen>(LoadingScreen::TYPE_NAME,
-                                [](LoadingScreen& s, PropertyReader& r) { ReadLoadingScreen(s, r); });
-    AddComponent<LoadingScreenSplash>(LoadingScreenSplash::TYPE_NAME,
-                                      [](LoadingScreenSplash& s, PropertyReader& r) {
-                                          ReadLoadingScreen(s, r);
-                                          s.SetLogos(ReadSprites(r, "logos"));
-                                      });
+    eng::RegisterComponentType<LoadingScreen>(
+        LoadingScreen::TYPE_NAME, [](LoadingScreen& s, PropertyReader& r) { ReadLoadingScreen(s, r); });
+    eng::RegisterComponentType<LoadingScreenSplash>(LoadingScreenSplash::TYPE_NAME,
+                                                    [](LoadingScreenSplash& s, PropertyReader& r) {
+                                                        ReadLoadingScreen(s, r);
+                                                        s.SetLogos(ReadSprites(r, "logos"));
+                                                    });
 
     ProjectModules::RegisterType();
     MProjectWorkflowSO::RegisterType();

@@ -3,37 +3,27 @@
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/PropertyReader.h"
 #include "engine/core/GameObject.h"
 #include "hud/UI_GameBottom.h"
 #include "hud/UI_GameBottom_Buttons.h"
 #include "hud/UI_ItemActionButtons.h"
 
-namespace {
-
-template <class T> void Add() {
-    eng::ComponentRegistry::Register(std::string(T::TYPE_NAME),
-                                     [](eng::GameObject& go, const eng::Json&, eng::PrefabContext&) {
-                                         return static_cast<eng::Component*>(go.AddComponent<T>());
-                                     });
-}
-
-} // namespace
-
 void GameBottomTypes::Register() {
-    Add<UI_GameBottom>();
-    Add<UI_GameBottom_Buttons>();
-    Add<UI_InventoryButton>();
-    Add<UI_ChargeButton_Dia>();
-    Add<UI_ChargeButton_Ad>();
-    Add<UI_UnlockOriginButton>();
-    Add<UI_UnlockOriginButton_Dia>();
-    Add<UI_UnlockOriginButton_Ad>();
-    Add<UI_UnlockBubble_Dia>();
-    Add<UI_UnlockBubble_Ad>();
-    Add<UI_UnfreezeButton>();
-    Add<UI_RemoveBubbleButton>();
-    Add<UI_SellButton>();
-    Add<UI_ReturnButton>();
-    Add<UI_GetConsumableButton>();
-    Add<UI_GetCustomerQuestButton>();
+    eng::RegisterComponentType<UI_GameBottom>(UI_GameBottom::TYPE_NAME);
+    eng::RegisterComponentType<UI_GameBottom_Buttons>(UI_GameBottom_Buttons::TYPE_NAME);
+    eng::RegisterComponentType<UI_InventoryButton>(UI_InventoryButton::TYPE_NAME);
+    eng::RegisterComponentType<UI_ChargeButton_Dia>(UI_ChargeButton_Dia::TYPE_NAME);
+    eng::RegisterComponentType<UI_ChargeButton_Ad>(UI_ChargeButton_Ad::TYPE_NAME);
+    eng::RegisterComponentType<UI_UnlockOriginButton>(UI_UnlockOriginButton::TYPE_NAME);
+    eng::RegisterComponentType<UI_UnlockOriginButton_Dia>(UI_UnlockOriginButton_Dia::TYPE_NAME);
+    eng::RegisterComponentType<UI_UnlockOriginButton_Ad>(UI_UnlockOriginButton_Ad::TYPE_NAME);
+    eng::RegisterComponentType<UI_UnlockBubble_Dia>(UI_UnlockBubble_Dia::TYPE_NAME);
+    eng::RegisterComponentType<UI_UnlockBubble_Ad>(UI_UnlockBubble_Ad::TYPE_NAME);
+    eng::RegisterComponentType<UI_UnfreezeButton>(UI_UnfreezeButton::TYPE_NAME);
+    eng::RegisterComponentType<UI_RemoveBubbleButton>(UI_RemoveBubbleButton::TYPE_NAME);
+    eng::RegisterComponentType<UI_SellButton>(UI_SellButton::TYPE_NAME);
+    eng::RegisterComponentType<UI_ReturnButton>(UI_ReturnButton::TYPE_NAME);
+    eng::RegisterComponentType<UI_GetConsumableButton>(UI_GetConsumableButton::TYPE_NAME);
+    eng::RegisterComponentType<UI_GetCustomerQuestButton>(UI_GetCustomerQuestButton::TYPE_NAME);
 }

@@ -21,18 +21,8 @@ namespace {
 
 using eng::PropertyReader;
 
-template <class T> void Add(std::string_view name, void (*read)(T&, PropertyReader&) = nullptr) {
-    eng::ComponentRegistry::Register(
-        std::string(name), [read](eng::GameObject& go, const eng::Json& props, eng::PrefabContext& ctx) {
-            PropertyReader r(props, ctx);
-            T* component = go.AddComponent<T>();
-            if (read) read(*component, r);
-            return static_cast<eng::Component*>(component);
-        });
-}
-
 template <class T> void AddUi() {
-    Add<T>(T::TYPE_NAME);
+    eng::RegisterComponentType<T>(T::TYPE_NAME);
 }
 
 } // namespace
@@ -46,14 +36,15 @@ void HudComponentTypes::Register() {
     AddUi<UI_DiaInfo>();
     AddUi<UI_OrderList>();
     AddUi<UI_StorageCell>();
-    Add<UI_OrderList_Orders>(UI_OrderList_Orders::TYPE_NAME, [](UI_OrderList_Orders& g, PropertyReader& r) {
-        r.Read("animationDuration", g.animationDuration);
-        r.Read("useScaleAnimation", g.useScaleAnimation);
-        r.Read("scaleAnimationTarget", g.scaleAnimationTarget);
-        r.Read("scaleAnimationDuration", g.scaleAnimationDuration);
-    });
-    Add<ItemDisplayUI>(ItemDisplayUI::TYPE_NAME);
-    Add<EnergyCounter>("EnergyCounter");
+    eng::RegisterComponentType<UI_OrderList_Orders>(
+        UI_OrderList_Orders::TYPE_NAME, [](UI_OrderList_Orders& g, PropertyReader& r) {
+            r.Read("animationDuration", g.animationDuration);
+            r.Read("useScaleAnimation", g.useScaleAnimation);
+            r.Read("scaleAnimationTarget", g.scaleAnimationTarget);
+            r.Read("scaleAnimationDuration", g.scaleAnimationDuration);
+        });
+    eng::RegisterComponentType<ItemDisplayUI>(ItemDisplayUI::TYPE_NAME);
+    eng::RegisterComponentType<EnergyCounter>("EnergyCounter");
     GameBottomTypes::Register();
     UI_GameScene::Install();
 }

@@ -67,19 +67,8 @@ const std::initializer_list<std::pair<std::string_view, eng::Ease>> EASES = {
 const std::initializer_list<std::pair<std::string_view, TweenType>> TWEEN_TYPES = {
     {"Popup", TweenType::Popup}, {"Modal", TweenType::Modal}, {"None", TweenType::None}};
 
-/// Registers T under its class name; read fills in its template settings.
-template <class T> void Add(std::string_view name, void (*read)(T&, PropertyReader&) = nullptr) {
-    eng::ComponentRegistry::Register(
-        std::string(name), [read](eng::GameObject& go, const eng::Json& props, eng::PrefabContext& ctx) {
-            PropertyReader r(props, ctx);
-            T* component = go.AddComponent<T>();
-            if (read) read(*component, r);
-            return static_cast<eng::Component*>(component);
-        });
-}
-
 template <class T> void AddUi(void (*read)(T&, PropertyReader&) = nullptr) {
-    Add<T>(UiTypeName<T>(), read);
+    eng::RegisterComponentType<T>(UiTypeName<T>(), read);
 }
 
 /// The engine's image reader takes the image type from "type", which names the component in prefab data, so
@@ -169,21 +158,23 @@ void UiComponentTypes::Register() {
         r.Read("scaleAnimationTarget", g.scaleAnimationTarget);
         r.Read("scaleAnimationDuration", g.scaleAnimationDuration);
     });
-    Add<UITweenComponent>(UITweenComponent::TYPE_NAME, [](UITweenComponent& c, PropertyReader& r) {
-        TweenType type;
-        if (r.ReadEnum("tweenType", type, TWEEN_TYPES)) c.SetTweenType(type);
-        float delay = 0;
-        if (r.Read("delay", delay)) c.SetDelay(delay);
-    });
-    Add<Anim_MoveXYZ>("Anim_MoveXYZ", [](Anim_MoveXYZ& a, PropertyReader& r) {
+    eng::RegisterComponentType<UITweenComponent>(UITweenComponent::TYPE_NAME,
+                                                 [](UITweenComponent& c, PropertyReader& r) {
+                                                     TweenType type;
+                                                     if (r.ReadEnum("tweenType", type, TWEEN_TYPES))
+                                                         c.SetTweenType(type);
+                                                     float delay = 0;
+                                                     if (r.Read("delay", delay)) c.SetDelay(delay);
+                                                 });
+    eng::RegisterComponentType<Anim_MoveXYZ>("Anim_MoveXYZ", [](Anim_MoveXYZ& a, PropertyReader& r) {
         ReadAnimBase(a, r);
         r.Read("isLocalMove", a.isLocalMove);
     });
-    Add<Anim_ScaleXYZ>("Anim_ScaleXYZ", [](Anim_ScaleXYZ& a, PropertyReader& r) {
+    eng::RegisterComponentType<Anim_ScaleXYZ>("Anim_ScaleXYZ", [](Anim_ScaleXYZ& a, PropertyReader& r) {
         ReadAnimBase(a, r);
         r.Read("startLocalScale", a.startLocalScale);
     });
-    Add<Anim_RotateXYZ>("Anim_RotateXYZ", [](Anim_RotateXYZ& a, PropertyReader& r) {
+    eng::RegisterComponentType<Anim_RotateXYZ>("Anim_RotateXYZ", [](Anim_RotateXYZ& a, PropertyReader& r) {
         ReadAnimBase(a, r);
         r.Read("isLocalRotate", a.isLocalRotate);
         // The engine turns the short way, the full way, or about the start rotation's own axes.
@@ -193,14 +184,14 @@ void UiComponentTypes::Register() {
                     {"WorldAxisAdd", eng::RotateMode::AddAboutAxis},
                     {"LocalAxisAdd", eng::RotateMode::AddAboutAxis}});
     });
-    Add<Anim_Bounce>("Anim_Bounce", [](Anim_Bounce& b, PropertyReader& r) {
+    eng::RegisterComponentType<Anim_Bounce>("Anim_Bounce", [](Anim_Bounce& b, PropertyReader& r) {
         r.Read("bounceHeight", b.bounceHeight);
         r.Read("bounceDuration", b.bounceDuration);
         r.Read("bounceInterval", b.bounceInterval);
         r.Read("squashAmount", b.squashAmount);
         r.Read("stretchAmount", b.stretchAmount);
     });
-    Add<TextWaveTween>("TextWaveTween", [](TextWaveTween& w, PropertyReader& r) {
+    eng::RegisterComponentType<TextWaveTween>("TextWaveTween", [](TextWaveTween& w, PropertyReader& r) {
         TextWaveTweenConfigs c = w.Configs();
         r.Read("duration", c.Duration);
         r.Read("waveHeight", c.WaveHeight);
@@ -211,8 +202,9 @@ void UiComponentTypes::Register() {
         r.Read("playOnAwake", c.PlayOnAwake);
         w.SetConfigs(c);
     });
-    Add<CameraResolution>("CameraResolution", [](CameraResolution& c, PropertyReader& r) {
-        r.ReadEnum("actionEase", c.actionEase, EASES);
-        r.Read("duration", c.duration);
-    });
+    eng::RegisterComponentType<CameraResolution>("CameraResolution",
+                                                 [](CameraResolution& c, PropertyReader& r) {
+                                                     r.ReadEnum("actionEase", c.actionEase, EASES);
+                                                     r.Read("duration", c.duration);
+                                                 });
 }

@@ -87,4 +87,16 @@ private:
     bool _finished = false;
 };
 
+/// Registers component type T under name; read, when given, fills in its settings from the prefab data.
+template <class T>
+void RegisterComponentType(std::string_view name, void (*read)(T&, PropertyReader&) = nullptr) {
+    ComponentRegistry::Register(std::string(name),
+                                [read](GameObject& go, const Json& props, PrefabContext& ctx) {
+                                    PropertyReader r(props, ctx);
+                                    T* component = go.template AddComponent<T>();
+                                    if (read) read(*component, r);
+                                    return static_cast<Component*>(component);
+                                });
+}
+
 } // namespace eng
