@@ -1,8 +1,8 @@
 #include "app/GameBoot.h"
 
 #include "engine/runtime/Runtime.h"
-#include "frame/GameStartup.h"
-#include "services/PlatformSetup.h"
+#include "frame/boot/GameStartup.h"
+#include "services/platform/PlatformSetup.h"
 
 bool BootGame(eng::Runtime& runtime) {
     GameStartup::RegisterTypes();

@@ -29,7 +29,7 @@
 #include "data/Prefs/RunningServices.h"
 #include "engine/base/Calendar.h"
 #include "engine/base/Log.h"
-#include "frame/EventManager.h"
+#include "frame/managers/EventManager.h"
 #include "ui/UI_LowGold.h"
 #include "ui/UIManager.h"
 

@@ -9,7 +9,7 @@
 
 #include "data/RewardItem.h"
 #include "data/RewardType.h"
-#include "frame/CoreManager.h"
+#include "frame/managers/CoreManager.h"
 
 class ItemDataSO;
 class CharacterDataSO;

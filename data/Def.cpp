@@ -1,6 +1,6 @@
 #include "data/Def.h"
 
-#include "frame/TimeUtilities.h"
+#include "frame/utilities/TimeUtilities.h"
 
 int64_t Def::TimeMin() {
     return TimeUtilities::TimeMin();

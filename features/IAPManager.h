@@ -1,7 +1,7 @@
 #pragma once
 /// Sells the store's products and records the purchases.
 #include "engine/core/Event.h"
-#include "frame/ContentManager.h"
+#include "frame/managers/ContentManager.h"
 
 class IAPManager : public ContentManager {
 public:

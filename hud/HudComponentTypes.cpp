@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/EnergyCounter.h"
+#include "board/energy/EnergyCounter.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/PropertyReader.h"
 #include "engine/core/GameObject.h"

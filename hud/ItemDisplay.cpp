@@ -5,10 +5,10 @@
 #include "engine/assets/Prefabs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "frame/Extensions.h"
-#include "frame/GameResLoader.h"
-#include "frame/Main.h"
-#include "frame/ObjectManager.h"
+#include "frame/assets/GameResLoader.h"
+#include "frame/assets/ObjectManager.h"
+#include "frame/managers/Main.h"
+#include "frame/utilities/Extensions.h"
 #include "ui/UI_Image.h"
 
 void ItemDisplay::Set(const RewardItem& item, eng::Vec3) {

@@ -6,7 +6,7 @@
 #include "data/RewardItem.h"
 #include "engine/base/Math.h"
 #include "engine/core/Event.h"
-#include "frame/Entity.h"
+#include "frame/assets/Entity.h"
 
 namespace eng {
 class Transform;

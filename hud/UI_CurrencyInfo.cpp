@@ -6,7 +6,7 @@
 #include "data/Prefs/Prefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "frame/Extensions.h"
+#include "frame/utilities/Extensions.h"
 #include "ui/UI_Button.h"
 #include "ui/UI_Text.h"
 

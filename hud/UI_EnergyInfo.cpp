@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "board/EnergyManager.h"
+#include "board/energy/EnergyManager.h"
 #include "data/Prefs/CurrencyPrefs.h"
 #include "data/Prefs/Prefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "frame/Extensions.h"
-#include "frame/Main.h"
-#include "frame/TimeData.h"
+#include "frame/managers/Main.h"
+#include "frame/utilities/Extensions.h"
+#include "frame/utilities/TimeData.h"
 #include "ui/UI_Button.h"
 #include "ui/UI_Text.h"
 

@@ -3,7 +3,7 @@
 /// fitted to where the board lands on the screen.
 #include <optional>
 
-#include "board/GameScene.h"
+#include "board/scene/GameScene.h"
 #include "ui/UI_Scene.h"
 
 namespace eng {

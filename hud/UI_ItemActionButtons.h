@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "frame/DateLifeCycle.h"
+#include "frame/utilities/DateLifeCycle.h"
 #include "ui/UI_Button.h"
 
 class Item;

@@ -8,9 +8,9 @@
 #include "data/Prefs/SimplePrefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "frame/Extensions.h"
-#include "frame/GameEvents.h"
-#include "frame/Main.h"
+#include "frame/managers/GameEvents.h"
+#include "frame/managers/Main.h"
+#include "frame/utilities/Extensions.h"
 #include "ui/UI_Image.h"
 #include "ui/UI_Text.h"
 

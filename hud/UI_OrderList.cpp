@@ -2,14 +2,14 @@
 
 #include <utility>
 
-#include "board/OrderManager.h"
+#include "board/orders/OrderManager.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
-#include "frame/Extensions.h"
-#include "frame/Main.h"
+#include "frame/managers/Main.h"
+#include "frame/utilities/Extensions.h"
 #include "hud/UI_OrderList_Orders.h"
 #include "hud/UI_StorageCell.h"
 #include "ui/UI_ScrollView.h"

@@ -3,7 +3,7 @@
 /// registered with the order manager as its strip.
 #include <functional>
 
-#include "board/OrderStrip.h"
+#include "board/orders/OrderStrip.h"
 #include "engine/core/Object.h"
 #include "engine/tween/TweenHandle.h"
 #include "ui/UI.h"

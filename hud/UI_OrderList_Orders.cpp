@@ -4,9 +4,9 @@
 #include <functional>
 #include <utility>
 
-#include "board/Order.h"
-#include "board/OrderCellObject.h"
-#include "board/OrderManager.h"
+#include "board/orders/Order.h"
+#include "board/orders/OrderCellObject.h"
+#include "board/orders/OrderManager.h"
 #include "engine/async/FrameWaits.h"
 #include "engine/async/WhenAll.h"
 #include "engine/base/Log.h"
@@ -14,9 +14,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
-#include "frame/Extensions.h"
-#include "frame/GameEvents.h"
-#include "frame/Main.h"
+#include "frame/managers/GameEvents.h"
+#include "frame/managers/Main.h"
+#include "frame/utilities/Extensions.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "board/Board.h"
-#include "board/BoardManager.h"
-#include "board/BoardServices.h"
-#include "board/BoardTable.h"
-#include "board/Item.h"
+#include "board/model/Board.h"
+#include "board/model/BoardManager.h"
+#include "board/model/BoardTable.h"
+#include "board/model/Item.h"
+#include "board/scene/BoardServices.h"
 #include "data/BoardItemProperty.h"
 #include "data/ItemData.h"
 #include "data/ItemDataSO.h"
@@ -16,9 +16,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
-#include "frame/Extensions.h"
-#include "frame/GameResLoader.h"
-#include "frame/Main.h"
+#include "frame/assets/GameResLoader.h"
+#include "frame/managers/Main.h"
+#include "frame/utilities/Extensions.h"
 #include "ui/UI_Image.h"
 #include "ui/UI_Text.h"
 

@@ -1,6 +1,6 @@
 #include "hud/UI_TopInfo.h"
 
-#include "frame/Extensions.h"
+#include "frame/utilities/Extensions.h"
 #include "hud/UI_CurrencyInfo.h"
 #include "hud/UI_EnergyInfo.h"
 #include "hud/UI_LevelInfo.h"

@@ -6,7 +6,7 @@
 #include "data/Enums.h"
 #include "data/Prefs/ActionLogPrefs.h"
 #include "data/Prefs/Prefs.h"
-#include "frame/Main.h"
+#include "frame/managers/Main.h"
 #include "meta/CharacterObject.h"
 
 Character::Character(int characterId) : _id(characterId) {

@@ -1,11 +1,11 @@
 #include "meta/CharacterObject.h"
 
 #include "data/CharacterProperty.h"
-#include "engine/assets/SpriteRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
-#include "frame/Main.h"
-#include "frame/ResourceManager.h"
+#include "engine/world/SpriteRenderer.h"
+#include "frame/assets/ResourceManager.h"
+#include "frame/managers/Main.h"
 #include "meta/Character.h"
 
 void CharacterObject::Bind(std::shared_ptr<Character> character) {

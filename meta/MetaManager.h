@@ -1,6 +1,6 @@
 #pragma once
 /// Owns the decoration game's current chapter.
-#include "frame/ContentManager.h"
+#include "frame/managers/ContentManager.h"
 
 class MetaManager : public ContentManager {
 public:

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/assets/Camera.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
-#include "frame/ScreenManager.h"
+#include "engine/world/Camera.h"
+#include "frame/managers/ScreenManager.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 /// table of bands, places it, and offers an animated size change and the visible world extent.
 #include <functional>
 
-#include "engine/assets/Camera.h"
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
+#include "engine/world/Camera.h"
 
 namespace eng {
 class Camera;

@@ -1,7 +1,7 @@
 #include "ui/MessageAction.h"
 
-#include "frame/LocalizationManager.h"
-#include "frame/Main.h"
+#include "frame/managers/LocalizationManager.h"
+#include "frame/managers/Main.h"
 
 namespace {
 std::string General(std::string_view key) {

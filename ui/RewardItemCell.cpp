@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "frame/Utilities.h"
+#include "frame/utilities/Utilities.h"
 #include "ui/UI_Image.h"
 #include "ui/UI_InfoButton.h"
 #include "ui/UI_Text.h"

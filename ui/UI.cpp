@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/Main.h"
+#include "frame/managers/Main.h"
 #include "ui/UIManager.h"
 #include "ui/UiServices.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/IPoolable.h"
+#include "frame/assets/IPoolable.h"
 
 /// Every class deriving UI declares its own TYPE_NAME (the class name): prefabs, pools and the popup manager
 /// know classes by it.

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "board/InputController.h"
+#include "board/input/InputController.h"
 #include "data/Prefs/DLCPrefs.h"
 #include "data/Prefs/Prefs.h"
 #include "engine/assets/Prefabs.h"
 #include "engine/async/FrameWaits.h"
 #include "engine/base/Log.h"
 #include "engine/core/Scene.h"
-#include "frame/GameEvents.h"
-#include "frame/Main.h"
-#include "frame/PoolManager.h"
+#include "frame/assets/PoolManager.h"
+#include "frame/managers/GameEvents.h"
+#include "frame/managers/Main.h"
 #include "ui/UiComponentTypes.h"
 #include "ui/UiServices.h"
 

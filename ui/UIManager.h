@@ -15,8 +15,8 @@
 #include "engine/async/Task.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "frame/ContentManager.h"
-#include "frame/DateLifeCycle.h"
+#include "frame/managers/ContentManager.h"
+#include "frame/utilities/DateLifeCycle.h"
 #include "ui/UI_Popup.h"
 
 class UIManager : public ContentManager {

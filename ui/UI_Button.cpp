@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/EventTrigger.h"
-#include "frame/Styles.h"
+#include "frame/utilities/Styles.h"
 #include "ui/UI_Text.h"
 #include "ui/UiServices.h"
 

@@ -1,7 +1,7 @@
 #include "ui/UI_MessagePopup.h"
 
 #include "engine/core/GameObject.h"
-#include "frame/Utilities.h"
+#include "frame/utilities/Utilities.h"
 #include "ui/UI_Button.h"
 #include "ui/UI_Text.h"
 

@@ -9,8 +9,8 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/Main.h"
-#include "frame/ScreenManager.h"
+#include "frame/managers/Main.h"
+#include "frame/managers/ScreenManager.h"
 #include "ui/UIManager.h"
 #include "ui/UITweenComponent.h"
 

@@ -1,11 +1,11 @@
 #include "ui/UI_Scene.h"
 
-#include "engine/assets/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "frame/Main.h"
-#include "frame/ScreenManager.h"
+#include "engine/world/Camera.h"
+#include "frame/managers/Main.h"
+#include "frame/managers/ScreenManager.h"
 
 bool UI_Scene::Initialize() {
     if (!UI::Initialize()) return false;

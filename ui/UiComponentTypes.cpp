@@ -3,10 +3,10 @@
 #include <initializer_list>
 #include <utility>
 
-#include "engine/assets/Camera.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/PropertyReader.h"
 #include "engine/core/GameObject.h"
+#include "engine/world/Camera.h"
 #include "ui/Anim_Bounce.h"
 #include "ui/Anim_MoveXYZ.h"
 #include "ui/Anim_RotateXYZ.h"

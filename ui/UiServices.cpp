@@ -8,12 +8,12 @@
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/base/Parse.h"
-#include "frame/AudioManager.h"
-#include "frame/Haptic.h"
-#include "frame/Main.h"
-#include "frame/ResourceManager.h"
-#include "frame/SFXType.h"
-#include "services/ADS.h"
+#include "frame/assets/ResourceManager.h"
+#include "frame/managers/AudioManager.h"
+#include "frame/managers/Haptic.h"
+#include "frame/managers/Main.h"
+#include "frame/managers/SFXType.h"
+#include "services/ads/ADS.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "data/LoadTable.h"
 #include "data/Prefs/GameLibrary.h"
 #include "data/Prefs/RunningServices.h"
-#include "frame/EventManager.h"
-#include "frame/GameEvents.h"
-#include "frame/LocalizationManager.h"
+#include "frame/managers/EventManager.h"
+#include "frame/managers/GameEvents.h"
+#include "frame/managers/LocalizationManager.h"
 
 namespace {
 

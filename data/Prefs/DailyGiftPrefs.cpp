@@ -1,7 +1,7 @@
 #include "data/Prefs/DailyGiftPrefs.h"
 
 #include "data/Prefs/GameLibrary.h"
-#include "frame/DateLifeCycle.h"
+#include "frame/utilities/DateLifeCycle.h"
 
 const eng::NrbfClass<DailyGiftData>& DailyGiftData::NrbfDescribe() {
     static const auto c = eng::NrbfClass<DailyGiftData>("DailyGiftData", GAME_LIBRARY)

@@ -10,7 +10,7 @@
 #include "engine/base/Calendar.h"
 #include "engine/base/Clock.h"
 #include "engine/base/LegacyRandom.h"
-#include "frame/DateLifeCycle.h"
+#include "frame/utilities/DateLifeCycle.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "data/Prefs/SaveDescriptors.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "frame/LocalizationManager.h"
+#include "frame/managers/LocalizationManager.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "board/GameContentsManager.h"
+#include "board/scene/GameContentsManager.h"
 #include "data/Enums.h"
 #include "data/MiniBoardScheduleProperty.h"
 #include "data/Prefs/ActionLogPrefs.h"

@@ -1,6 +1,6 @@
 #pragma once
 /// The application frame's saved values, read from and written to the save records themselves.
-#include "frame/FrameRecords.h"
+#include "frame/managers/FrameRecords.h"
 
 /// Every call goes to the live record through Prefs, so it stays right across loads and tests. Before the
 /// save library is initialised the getters answer their fallbacks and the setters are dropped with an error.

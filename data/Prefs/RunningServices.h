@@ -2,7 +2,7 @@
 /// The game services a save record reports to, while the game runs: records never start Main themselves,
 /// so they stay usable on their own (tools, tests) and then simply report nothing.
 #include "engine/core/GameObject.h"
-#include "frame/Main.h"
+#include "frame/managers/Main.h"
 
 class RunningServices {
 public:

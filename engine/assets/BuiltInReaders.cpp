@@ -1,11 +1,11 @@
 #include "engine/assets/BuiltInReaders.h"
 
-#include "engine/assets/Camera.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/PropertyReader.h"
-#include "engine/assets/SortingGroup.h"
-#include "engine/assets/SpriteRenderer.h"
 #include "engine/core/GameObject.h"
+#include "engine/world/Camera.h"
+#include "engine/world/SortingGroup.h"
+#include "engine/world/SpriteRenderer.h"
 
 namespace eng {
 namespace {

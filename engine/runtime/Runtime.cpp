@@ -8,12 +8,10 @@
 #include <thread>
 
 #include "engine/assets/Assets.h"
-#include "engine/assets/Camera.h"
-#include "engine/assets/WorldRenderer.h"
 #include "engine/async/TaskScheduler.h"
+#include "engine/async/WorkerPool.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/async/WorkerPool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -28,6 +26,8 @@
 #include "engine/runtime/ScriptRunner.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/world/Camera.h"
+#include "engine/world/WorldRenderer.h"
 
 namespace eng {
 namespace {
@@ -51,13 +51,17 @@ ParsedArgs ParseRuntimeArgs(int argc, char** argv) {
     };
     for (int i = 1; i < argc && out.error.empty(); ++i) {
         std::string a = argv[i];
-        if (a == "--headless") out.options.headless = true;
-        else if (a == "--help" || a == "-h") out.help = true;
+        if (a == "--headless")
+            out.options.headless = true;
+        else if (a == "--help" || a == "-h")
+            out.help = true;
         else if (a == "--frames") {
             if (const char* v = need(i, a)) {
                 auto n = ParseInt32(v);
-                if (!n || *n < 0) out.error = "--frames needs a whole number >= 0";
-                else out.options.frames = *n;
+                if (!n || *n < 0)
+                    out.error = "--frames needs a whole number >= 0";
+                else
+                    out.options.frames = *n;
             }
         } else if (a == "--screenshot") {
             if (const char* v = need(i, a)) out.options.screenshot = v;
@@ -71,7 +75,8 @@ ParsedArgs ParseRuntimeArgs(int argc, char** argv) {
                 size_t x = s.find('x');
                 auto w = x == std::string::npos ? std::nullopt : ParseInt32(s.substr(0, x));
                 auto h = x == std::string::npos ? std::nullopt : ParseInt32(s.substr(x + 1));
-                if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192) out.error = "--window needs WxH, e.g. 540x960";
+                if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192)
+                    out.error = "--window needs WxH, e.g. 540x960";
                 else {
                     out.options.width = *w;
                     out.options.height = *h;
@@ -84,7 +89,9 @@ ParsedArgs ParseRuntimeArgs(int argc, char** argv) {
     return out;
 }
 
-Runtime* Runtime::Current() { return g_runtime; }
+Runtime* Runtime::Current() {
+    return g_runtime;
+}
 
 Runtime::Runtime(RuntimeOptions options) : _options(std::move(options)) {
     if (_options.width <= 0 || _options.height <= 0) {
@@ -114,7 +121,8 @@ Runtime::~Runtime() {
 }
 
 bool Runtime::Init() {
-    auto folder = Files::SetDataFolder(_options.dataDir.empty() ? Files::DefaultDataFolder() : _options.dataDir);
+    auto folder =
+        Files::SetDataFolder(_options.dataDir.empty() ? Files::DefaultDataFolder() : _options.dataDir);
     if (!folder.Ok()) {
         Log::ErrorF("[Runtime] data folder unusable: {}", folder.ErrorText());
         return false;
@@ -155,8 +163,8 @@ bool Runtime::Init() {
     _engine->AddPhaseHandler(FramePhase::Queue, [] { MainThreadQueue::Default().Drain(); });
     _engine->AddPhaseHandler(FramePhase::Tasks, [] {
         if (auto* s = TaskScheduler::Current())
-            s->Tick({Time::DeltaTime(), Time::UnscaledDeltaTime(), Time::TimeSinceStart(), Time::UnscaledTime(),
-                     Time::FrameCount()});
+            s->Tick({Time::DeltaTime(), Time::UnscaledDeltaTime(), Time::TimeSinceStart(),
+                     Time::UnscaledTime(), Time::FrameCount()});
     });
     _tweens = TweenManager::Install(*_engine);
 
@@ -167,7 +175,8 @@ bool Runtime::Init() {
         return clip;
     });
     AudioSystem::Initialize(_options.headless ? AudioBackend::Silent : AudioBackend::Sdl);
-    AudioSystem::SetClipResolver([](std::string_view key) { return Assets::Get<AudioClip>(AssetKind::AudioClip, key); });
+    AudioSystem::SetClipResolver(
+        [](std::string_view key) { return Assets::Get<AudioClip>(AssetKind::AudioClip, key); });
     _engine->AddPhaseHandler(FramePhase::Update, [] { Assets::Update(); });
     Camera::SetScreenSize(_renderer->OutputSize());
     // The frame starts before the UI draws its canvases and ends (screenshot, present) after.
@@ -189,8 +198,10 @@ bool Runtime::Init() {
     _engine->AddPhaseHandler(FramePhase::Draw, [this] {
         if (!_drawThisFrame) return;
         for (const auto& shot : _pendingShots) {
-            if (_renderer->SaveScreenshot(shot)) Log::InfoF("[Runtime] screenshot {}", shot);
-            else Log::ErrorF("[Runtime] screenshot {} could not be written", shot);
+            if (_renderer->SaveScreenshot(shot))
+                Log::InfoF("[Runtime] screenshot {}", shot);
+            else
+                Log::ErrorF("[Runtime] screenshot {} could not be written", shot);
         }
         _pendingShots.clear();
         _renderer->Present();
@@ -211,19 +222,26 @@ bool Runtime::PumpEvents() {
     float scale = winW > 0 ? float(outW) / float(winW) : 1.0f;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
-        case SDL_QUIT: return false;
+        case SDL_QUIT:
+            return false;
         case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) _engine->SetFocus(false);
-            else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) _engine->SetFocus(true);
-            else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) _engine->SetPaused(true);
-            else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) _engine->SetPaused(false);
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                _engine->SetFocus(false);
+            else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                _engine->SetFocus(true);
+            else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                _engine->SetPaused(true);
+            else if (ev.window.event == SDL_WINDOWEVENT_RESTORED)
+                _engine->SetPaused(false);
             else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 Platform::SetScreenSize(_renderer->Width(), _renderer->Height());
                 UiSystem::SetScreenSize(_renderer->OutputSize());
                 Camera::SetScreenSize(_renderer->OutputSize());
             }
             break;
-        default: Input::HandleSdlEvent(ev, scale, outH, outW); break;
+        default:
+            Input::HandleSdlEvent(ev, scale, outH, outW);
+            break;
         }
     }
     return true;
@@ -234,7 +252,9 @@ void Runtime::StepFrame(double delta) {
     ++_framesRun;
 }
 
-void Runtime::RequestScreenshot(const std::string& path) { _pendingShots.push_back(path); }
+void Runtime::RequestScreenshot(const std::string& path) {
+    _pendingShots.push_back(path);
+}
 
 bool Runtime::ScreenshotNow(const std::string& path) {
     _renderer->BeginFrame(Color::Hex(0x2b2438));
@@ -284,7 +304,8 @@ int Runtime::Run() {
         ++_framesRun;
         // Sleep to the target rate (the window's vsync may already have paced us).
         int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
-        auto next = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        auto next =
+            now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
         if (clock::now() < next) std::this_thread::sleep_until(next);
     }
     if (screenshotAtEnd && _options.frames < 0) ScreenshotNow(_options.screenshot);

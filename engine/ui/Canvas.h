@@ -4,9 +4,9 @@
 #include <functional>
 #include <vector>
 
-#include "engine/assets/WorldDrawItem.h"
 #include "engine/core/Component.h"
 #include "engine/render/CameraMath.h"
+#include "engine/world/WorldDrawItem.h"
 
 namespace eng {
 

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "engine/assets/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HookGuard.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/world/Camera.h"
 
 namespace eng {
 

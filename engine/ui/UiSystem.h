@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "engine/assets/WorldDrawItem.h"
 #include "engine/base/Math.h"
 #include "engine/render/CameraMath.h"
+#include "engine/world/WorldDrawItem.h"
 
 namespace eng {
 

@@ -2,10 +2,10 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/PropertyReader.h"
-#include "engine/assets/SpriteRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
+#include "engine/world/SpriteRenderer.h"
 
 namespace eng::test {
 namespace {

@@ -1,10 +1,10 @@
 // The decorative loops, the text wave and the board camera fitting.
 #include <gtest/gtest.h>
 
-#include "engine/assets/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
-#include "frame/ScreenManager.h"
+#include "engine/world/Camera.h"
+#include "frame/managers/ScreenManager.h"
 #include "tests/game/ui/UiTestSupport.h"
 #include "ui/Anim_Bounce.h"
 #include "ui/Anim_MoveXYZ.h"

@@ -1,9 +1,9 @@
 // The message popup's answers and texts, and the toast's placement.
 #include <gtest/gtest.h>
 
-#include "engine/assets/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/world/Camera.h"
 #include "tests/game/ui/UiTestSupport.h"
 #include "ui/UI_MessagePopup.h"
 #include "ui/UI_ToastMessage.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "board/InputController.h"
+#include "board/input/InputController.h"
 #include "data/Prefs/Prefs.h"
 #include "data/Prefs/PrefSystem.h"
 #include "engine/assets/AssetRoots.h"
@@ -27,12 +27,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "frame/FrameRecords.h"
-#include "frame/GameEvents.h"
-#include "frame/LocalizationManager.h"
-#include "frame/Main.h"
-#include "frame/MemoryFrameRecords.h"
-#include "frame/PoolManager.h"
+#include "frame/assets/PoolManager.h"
+#include "frame/managers/FrameRecords.h"
+#include "frame/managers/GameEvents.h"
+#include "frame/managers/LocalizationManager.h"
+#include "frame/managers/Main.h"
+#include "frame/managers/MemoryFrameRecords.h"
 #include "sdk/Sdk.h"
 #include "ui/GenerateCellsFromData.h"
 #include "ui/UI_Popup.h"

@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "board/Board.h"
-#include "board/BoardManager.h"
-#include "board/Cell.h"
-#include "board/CellObject.h"
-#include "board/GameScene.h"
-#include "board/InputController.h"
-#include "board/Item.h"
-#include "board/ItemObject.h"
+#include "board/input/InputController.h"
+#include "board/model/Board.h"
+#include "board/model/BoardManager.h"
+#include "board/model/Cell.h"
+#include "board/model/Item.h"
+#include "board/scene/GameScene.h"
+#include "board/views/CellObject.h"
+#include "board/views/ItemObject.h"
 #include "data/GameActionType.h"
 #include "data/Prefs/ActionLogPrefs.h"
 #include "data/Prefs/BoardPrefs.h"
 #include "data/Prefs/PlayPrefs.h"
-#include "frame/EventManager.h"
-#include "tests/game/boot/BootFixture.h"
+#include "frame/managers/EventManager.h"
+#include "tests/game/frame/boot/BootFixture.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
-#include "frame/SDKInitializer.h"
-#include "tests/game/boot/BootFixture.h"
+#include "frame/boot/SDKInitializer.h"
+#include "tests/game/frame/boot/BootFixture.h"
 
 namespace {
 

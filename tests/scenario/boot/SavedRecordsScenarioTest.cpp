@@ -12,10 +12,10 @@
 #include "data/Prefs/PrefSystem.h"
 #include "data/Prefs/SimplePrefs.h"
 #include "engine/base/Platform.h"
-#include "frame/EventManager.h"
-#include "frame/Main.h"
-#include "services/PlatformSetup.h"
-#include "tests/game/boot/BootFixture.h"
+#include "frame/managers/EventManager.h"
+#include "frame/managers/Main.h"
+#include "services/platform/PlatformSetup.h"
+#include "tests/game/frame/boot/BootFixture.h"
 
 namespace {
 

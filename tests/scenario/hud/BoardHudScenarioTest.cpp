@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "board/Board.h"
-#include "board/BoardManager.h"
-#include "board/Cell.h"
-#include "board/Item.h"
-#include "board/Order.h"
-#include "board/OrderCellObject.h"
-#include "board/OrderManager.h"
+#include "board/model/Board.h"
+#include "board/model/BoardManager.h"
+#include "board/model/Cell.h"
+#include "board/model/Item.h"
+#include "board/orders/Order.h"
+#include "board/orders/OrderCellObject.h"
+#include "board/orders/OrderManager.h"
 #include "data/DataManager.h"
 #include "data/Prefs/CurrencyPrefs.h"
 #include "data/Prefs/ItemStoragePrefs.h"
@@ -24,9 +24,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
-#include "frame/Extensions.h"
-#include "frame/GameEvents.h"
-#include "frame/SceneManagerEx.h"
+#include "frame/managers/GameEvents.h"
+#include "frame/scenes/SceneManagerEx.h"
+#include "frame/utilities/Extensions.h"
 #include "hud/ItemCollector.h"
 #include "hud/UI_CurrencyInfo.h"
 #include "hud/UI_EnergyInfo.h"
@@ -36,7 +36,7 @@
 #include "hud/UI_OrderList_Orders.h"
 #include "hud/UI_StorageCell.h"
 #include "hud/UI_TopInfo.h"
-#include "tests/game/boot/BootFixture.h"
+#include "tests/game/frame/boot/BootFixture.h"
 #include "ui/UI_Text.h"
 
 namespace {

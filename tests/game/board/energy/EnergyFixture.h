@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "board/EnergyManager.h"
-#include "board/GameContentsManager.h"
+#include "board/energy/EnergyManager.h"
+#include "board/scene/GameContentsManager.h"
 #include "data/Prefs/ActionLogPrefs.h"
 #include "data/Prefs/CurrencyPrefs.h"
 #include "data/Prefs/Prefs.h"
@@ -23,12 +23,12 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Platform.h"
 #include "engine/testing/Harness.h"
-#include "frame/EventManager.h"
-#include "frame/FrameRecords.h"
-#include "frame/Haptic.h"
-#include "frame/Main.h"
-#include "frame/MemoryFrameRecords.h"
-#include "frame/TimeUtilities.h"
+#include "frame/managers/EventManager.h"
+#include "frame/managers/FrameRecords.h"
+#include "frame/managers/Haptic.h"
+#include "frame/managers/Main.h"
+#include "frame/managers/MemoryFrameRecords.h"
+#include "frame/utilities/TimeUtilities.h"
 #include "sdk/Sdk.h"
 
 class EnergyFixture : public ::testing::Test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "board/EnergyCounter.h"
+#include "board/energy/EnergyCounter.h"
 #include "data/DataManager.h"
 #include "data/GameActionType.h"
 #include "data/RewardItem.h"

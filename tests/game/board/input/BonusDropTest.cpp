@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "board/GameContentsManager.h"
-#include "board/ItemConsume.h"
+#include "board/model/ItemConsume.h"
+#include "board/scene/GameContentsManager.h"
 #include "data/Prefs/OrderPrefs.h"
 #include "tests/game/board/input/InputFixture.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "board/IClickable.h"
+#include "board/views/IClickable.h"
 #include "tests/game/board/input/InputFixture.h"
 
 using InputControllerTest = InputFixture;

@@ -3,16 +3,16 @@
 /// following injected fingers.
 #include <memory>
 
-#include "board/Cell.h"
-#include "board/CellObject.h"
-#include "board/InputController.h"
-#include "board/ItemController.h"
-#include "board/ItemObject.h"
+#include "board/input/InputController.h"
+#include "board/input/ItemController.h"
+#include "board/model/Cell.h"
+#include "board/views/CellObject.h"
+#include "board/views/ItemObject.h"
 #include "data/Prefs/CurrencyPrefs.h"
-#include "engine/assets/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "tests/game/board/BoardFixture.h"
+#include "engine/world/Camera.h"
+#include "tests/game/board/model/BoardFixture.h"
 
 class InputFixture : public BoardFixture {
 protected:

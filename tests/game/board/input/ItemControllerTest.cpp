@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "board/ItemOrigin.h"
+#include "board/model/ItemOrigin.h"
 #include "data/Prefs/ActionLogPrefs.h"
 #include "data/Prefs/InventoryPrefs.h"
 #include "data/Prefs/ItemStoragePrefs.h"

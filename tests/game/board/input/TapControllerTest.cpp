@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "board/BoardTable.h"
-#include "board/EnergyManager.h"
-#include "board/GameContentsManager.h"
-#include "board/ItemConsumeController.h"
-#include "board/ItemCustomerQuestController.h"
-#include "board/ItemOrigin.h"
-#include "board/ItemOriginController.h"
+#include "board/energy/EnergyManager.h"
+#include "board/input/ItemConsumeController.h"
+#include "board/input/ItemCustomerQuestController.h"
+#include "board/input/ItemOriginController.h"
+#include "board/model/BoardTable.h"
+#include "board/model/ItemOrigin.h"
+#include "board/scene/GameContentsManager.h"
 #include "tests/game/board/input/InputFixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "board/CustomerQuestManager.h"
-#include "board/ItemCustomerQuest.h"
+#include "board/model/ItemCustomerQuest.h"
+#include "board/orders/CustomerQuestManager.h"
 #include "data/CustomerQuestSO.h"
 #include "data/LoadTable.h"
 #include "data/Prefs/CustomerQuestPrefs.h"

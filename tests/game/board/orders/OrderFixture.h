@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "../BoardFixture.h"
-#include "board/Order.h"
-#include "board/OrderCellObject.h"
-#include "board/OrderManager.h"
+#include "board/orders/Order.h"
+#include "board/orders/OrderCellObject.h"
+#include "board/orders/OrderManager.h"
 #include "data/Prefs/ActionLogPrefs.h"
 #include "data/Prefs/CurrencyPrefs.h"
 #include "data/Prefs/OrderPrefs.h"
-#include "frame/EventManager.h"
+#include "frame/managers/EventManager.h"
+#include "tests/game/board/model/BoardFixture.h"
 
 class OrderFixture : public BoardFixture {
 protected:

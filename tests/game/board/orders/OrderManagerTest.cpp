@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "board/OrderMergeItemCell.h"
-#include "board/OrderStrip.h"
+#include "board/orders/OrderMergeItemCell.h"
+#include "board/orders/OrderStrip.h"
 #include "engine/async/FrameWaits.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "frame/Extensions.h"
-#include "frame/ObjectManager.h"
+#include "frame/assets/ObjectManager.h"
+#include "frame/utilities/Extensions.h"
 #include "meta/Character.h"
 #include "meta/CharacterObject.h"
 #include "OrderFixture.h"

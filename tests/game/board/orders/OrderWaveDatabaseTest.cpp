@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "board/OrderWaveDatabase.h"
+#include "board/orders/OrderWaveDatabase.h"
 #include "data/CSVReader.h"
 #include "data/LoadTable.h"
 #include "engine/base/Log.h"

@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "board/CellObject.h"
-#include "board/GameScene.h"
-#include "board/InputController.h"
-#include "board/ItemManager.h"
+#include "board/input/InputController.h"
+#include "board/model/ItemManager.h"
+#include "board/scene/GameScene.h"
+#include "board/views/CellObject.h"
 #include "data/GameActionType.h"
 #include "data/Prefs/ActionLogPrefs.h"
 #include "data/Prefs/PlayPrefs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "frame/EventManager.h"
-#include "frame/SceneManagerEx.h"
-#include "tests/game/board/BoardFixture.h"
+#include "frame/managers/EventManager.h"
+#include "frame/scenes/SceneManagerEx.h"
+#include "tests/game/board/model/BoardFixture.h"
 #include "ui/UI_MessagePopup.h"
 #include "ui/UIManager.h"
 

@@ -1,0 +1,51 @@
+#include "board/input/ItemConsumeController.h"
+
+#include "board/input/InputController.h"
+#include "board/model/ItemConsume.h"
+#include "engine/base/Log.h"
+
+ItemConsume* ItemConsumeController::Consume() const {
+    return dynamic_cast<ItemConsume*>(GetItem());
+}
+
+void ItemConsumeController::Set(ItemObject* view) {
+    Item* before = GetItem();
+    ItemController::Set(view);
+    if (GetItem() != before) _shouldConsume = false;
+}
+
+void ItemConsumeController::OnClick() {
+    _shouldConsume = _isSelected;
+    Item* item = GetItem();
+    if (!_isSelected && item && item->IsHighest()) ToastOverItem("alert_touch");
+    ItemController::OnClick();
+}
+
+void ItemConsumeController::BeginDrag() {
+    _shouldConsume = false;
+    ItemController::BeginDrag();
+}
+
+void ItemConsumeController::OnClickEnd() {
+    const bool booked = _shouldConsume;
+    _shouldConsume = false;
+    if (booked) GetReward();
+    ItemController::OnClickEnd();
+}
+
+void ItemConsumeController::CancelPress() {
+    _shouldConsume = false;
+    ItemController::CancelPress();
+}
+
+void ItemConsumeController::GetReward() {
+    ItemConsume* consume = Consume();
+    if (!consume) {
+        eng::Log::Error("_consumeItem is null");
+        return;
+    }
+    std::shared_ptr<Item> keep = consume->shared_from_this();
+    InputController::ForceResetBooking();
+    consume->GetConsume();
+    DestroyItemWithEffect(consume);
+}

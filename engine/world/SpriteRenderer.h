@@ -1,0 +1,54 @@
+#pragma once
+/// Draws a sprite in the world at its object's transform: colour, flips, sorting layer and order, world
+/// bounds.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/world/SortingLayers.h"
+#include "engine/world/WorldDrawItem.h"
+
+namespace eng {
+
+struct Sprite;
+
+class SpriteRenderer final : public Component, public WorldDrawable {
+public:
+    /// The handle keeps the sprite's atlas alive.
+    const std::shared_ptr<const Sprite>& GetSprite() const { return _sprite; }
+    void SetSprite(std::shared_ptr<const Sprite> sprite) { _sprite = std::move(sprite); }
+    Color GetColor() const { return _color; }
+    void SetColor(Color color) { _color = color; }
+    bool FlipX() const { return _flipX; }
+    void SetFlipX(bool flip) { _flipX = flip; }
+    bool FlipY() const { return _flipY; }
+    void SetFlipY(bool flip) { _flipY = flip; }
+    int SortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+    const std::string& SortingLayer() const { return _sortingLayer; }
+    void SetSortingLayer(std::string layer) { _sortingLayer = std::move(layer); }
+
+    /// The drawn sprite's world-space axis-aligned bounds; a zero-size rect at the position without a sprite.
+    Rect Bounds() const;
+
+    /// A draw item for every active and enabled renderer with a sprite, unsorted.
+    static void CollectDraws(const OrthoCamera& camera, std::vector<WorldDrawItem>& out);
+    void DrawWorld(Renderer& renderer, const OrthoCamera& camera) const override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    bool WantsUpdate() const override { return false; }
+
+private:
+    std::shared_ptr<const Sprite> _sprite;
+    Color _color = Color::White();
+    bool _flipX = false;
+    bool _flipY = false;
+    int _sortingOrder = 0;
+    std::string _sortingLayer{SortingLayers::DEFAULT};
+};
+
+} // namespace eng

@@ -1,7 +1,0 @@
-#include "frame/Entity.h"
-
-bool Entity::Initialize() {
-    if (_isInitialized) return false;
-    _isInitialized = true;
-    return true;
-}

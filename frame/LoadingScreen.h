@@ -1,8 +1,0 @@
-#pragma once
-/// The plain fading overlay.
-#include "frame/LoadingScreenBase.h"
-
-class LoadingScreen : public LoadingScreenBase {
-public:
-    static constexpr const char* TYPE_NAME = "LoadingScreen";
-};

@@ -1,8 +1,0 @@
-#include "frame/MPlatformServiceSO.h"
-
-#include "services/PlatformServiceSO.h"
-
-std::shared_ptr<MPlatformServiceSO> MPlatformServiceSO::FromJson(const eng::Json&, const std::string&) {
-    PlatformServiceSO::LoadShippedAssets();
-    return std::make_shared<MPlatformServiceSO>();
-}

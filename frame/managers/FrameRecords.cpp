@@ -1,0 +1,27 @@
+#include "frame/managers/FrameRecords.h"
+
+#include "data/Prefs/Prefs.h"
+#include "data/Prefs/PrefsFrameRecords.h"
+#include "frame/managers/MemoryFrameRecords.h"
+
+namespace {
+std::shared_ptr<FrameRecords>& Slot() {
+    static std::shared_ptr<FrameRecords> records;
+    return records;
+}
+} // namespace
+
+FrameRecords& FrameRecords::Current() {
+    if (auto& slot = Slot()) return *slot;
+    if (Prefs::IsInitialized()) {
+        static PrefsFrameRecords saved;
+        return saved;
+    }
+    // Frame code running without the save library (tools, tests) still gets consistent values.
+    static MemoryFrameRecords memory;
+    return memory;
+}
+
+void FrameRecords::Set(std::shared_ptr<FrameRecords> records) {
+    Slot() = std::move(records);
+}

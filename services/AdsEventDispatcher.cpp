@@ -1,7 +1,0 @@
-#include "services/AdsEventDispatcher.h"
-
-#include "services/ADS.h"
-
-void AdsEventDispatcher::Update() {
-    ADS::UpdateProcess();
-}

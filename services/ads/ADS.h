@@ -1,0 +1,111 @@
+#pragma once
+/// The ad layer's front door: every ad request of the game, with its result delivered on the frame loop.
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/base/Cancellation.h"
+#include "engine/core/Object.h"
+#include "services/ads/AdProviderType.h"
+#include "services/ads/AdsSettingSO.h"
+#include "services/ads/MonetizationSettingSO.h"
+#include "services/network/Executor.h"
+
+class AdProvider;
+class AdsEventDispatcher;
+
+/// Every request is answered exactly once, never inside the caller's call: the result is queued and run by
+/// the per-frame dispatcher. A request of a kind (rewarded or interstitial) while one of that kind waits for
+/// its result is refused with false; the result is bound to its request when it is queued. Refusals,
+/// exceptions while a request starts and a provider without a loaded channel all answer false. Main thread.
+class ADS {
+public:
+    using Callback = std::function<void(bool isSuccess)>;
+
+    /// Once only: keeps the ads settings of `monetizationSetting` and, when there are some, sets up the
+    /// providers and starts them in the background (without, requests are refused). Monetization::Configure
+    /// must run first.
+    static void Configure(std::shared_ptr<MonetizationSettingSO> monetizationSetting);
+
+    static const std::shared_ptr<AdsSettingSO>& Setting() { return _setting; }
+    /// Result of the last provider start.
+    static bool IsInitialize() { return _isInitialize; }
+    static bool IsConfigured() { return _isConfigure; }
+    /// False while a provider shows an ad.
+    static bool AppOpenAvailable() { return _appOpenAvailable; }
+    static void SetAppOpenAvailable(bool available) { _appOpenAvailable = available; }
+
+    /// Shows a rewarded ad; the callback gets true only when the reward was earned.
+    static void ShowRewardVideo(Callback callback);
+    /// Shows an interstitial; `ignoreCondition` skips the pacing time and the condition list.
+    static void ShowInterstitial(Callback callback, bool ignoreCondition = false);
+    static void RequestRewardVideo();
+    static void RequestInterstitial();
+    static bool IsRewardVideoLoaded();
+    static bool IsInterstitialLoaded();
+
+    static void ShowBanner();
+    static void HideBanner();
+    static void DestroyBanner();
+    static void EnableBanner();
+    static void DisableBanner();
+    static void ShowAppOpen();
+
+    /// Runs the provider set-up again with Monetization::Settings(), without the once-only guard.
+    static void ManuallyInitialize();
+
+    /// Appends an action to the frame-loop queue; a missing action is ignored.
+    static void CallEventInMainThread(std::function<void()> callback);
+    /// Queues the result of the waiting rewarded request; without one it is dropped.
+    static void ExecuteRewardVideoCallback(bool isSuccess);
+    /// Queues the result of the waiting interstitial request; without one it is dropped.
+    static void ExecuteInterstitialCallback(bool isSuccess);
+    static void ResetInterstitialDelayTime();
+    static void ResetAppOpenDelayTime();
+
+    static bool IsProviderEnabled(AdProviderType type);
+    static bool IsProviderActive(AdProviderType type);
+    static bool IsProviderInitialized(AdProviderType type);
+    /// The enabled provider of a type, or null.
+    static std::shared_ptr<AdProvider> GetProvider(AdProviderType type);
+
+    /// A rewarded request waits for its result.
+    static bool IsWaitingForRewardVideo() { return _waitingForRewardVideoCallback; }
+    static size_t QueuedEventCount() { return _mainThreadEvents.size(); }
+
+    /// Forgets the configuration, providers, queue and callbacks and destroys the dispatcher (tests).
+    static void ResetForTests();
+
+private:
+    friend class AdsEventDispatcher;
+
+    /// The per-frame step: runs the actions queued before it, then the automatic interstitial.
+    static void UpdateProcess();
+    static void SetupProviders(const std::shared_ptr<MonetizationSettingSO>& monetizationSetting);
+    static void InstantiateDispatcher();
+    static void StartProviders();
+    static void Refuse(const Callback& callback);
+    static bool IsMonetizationReady();
+    static double Now();
+
+    static inline std::vector<std::shared_ptr<AdProvider>> _adProviders;
+    static inline std::shared_ptr<AdsSettingSO> _setting;
+    static inline std::map<AdProviderType, std::shared_ptr<AdProvider>> _advertisementProviders;
+    static inline bool _isConfigure = false;
+    static inline double _lastAppOpenTime = 0;
+    static inline bool _appOpenAvailable = true;
+    static inline bool _isBannerActive = false;
+    static inline bool _isInitialize = false;
+    static inline Callback _interstitialCallback;
+    static inline bool _waitingForInterstitialCallback = false;
+    static inline DelayHandle _interstitialRoutine;
+    static inline double _lastInterstitialTime = 0;
+    static inline Callback _rewardedCallback;
+    static inline DelayHandle _rewardedRoutine;
+    static inline bool _waitingForRewardVideoCallback = false;
+    static inline std::vector<std::function<void()>> _mainThreadEvents;
+    static inline eng::WeakRef<AdsEventDispatcher> _dispatcher;
+    /// Cancelled by ResetForTests so a running provider start ends with the configuration it belonged to.
+    static inline std::unique_ptr<eng::CancellationSource> _startStop;
+};

@@ -1,0 +1,101 @@
+#pragma once
+// Shared by the start-up tests and the boot scenarios: the headless harness with in-memory frame records, a
+// fixed device language and region, fresh SDK stand-ins, in-process network probes and every start-up static
+// reset before and after.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "data/Preference/Prefs.h"
+#include "data/Prefs/Prefs.h"
+#include "data/Prefs/PrefSystem.h"
+#include "engine/assets/Prefabs.h"
+#include "engine/assets/Resources.h"
+#include "engine/base/Platform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/ui/CanvasGroup.h"
+#include "frame/boot/GameStartup.h"
+#include "frame/boot/MainInitializer.h"
+#include "frame/boot/ProjectWorkflowSO.h"
+#include "frame/managers/FrameRecords.h"
+#include "frame/managers/GameEvents.h"
+#include "frame/managers/Haptic.h"
+#include "frame/managers/Main.h"
+#include "frame/managers/MemoryFrameRecords.h"
+#include "frame/scenes/SceneManagerEx.h"
+#include "frame/scenes/UI_Loader.h"
+#include "services/network/NetworkConnectionManager.h"
+#include "services/network/NetworkEvent.h"
+#include "services/network/NetworkManager.h"
+#include "tests/game/GameTestSupport.h"
+
+class BootFixture : public GameServicesFixture {
+protected:
+    static constexpr double FRAME = 1.0 / 60.0;
+
+    BootFixture() {
+        ResetStatics();
+        eng::Platform::SetLanguageOverride("en");
+        eng::Platform::SetRegionOverride("FR");
+        records = std::make_shared<MemoryFrameRecords>();
+        FrameRecords::Set(records);
+        InstallNetworkFakes();
+        h = std::make_unique<eng::Harness>();
+        GameStartup::RegisterTypes();
+        GameStartup::SettleLookupsEachFrame(h->GetEngine());
+    }
+    ~BootFixture() override {
+        // The run ends as the game's does, while Main and its managers still live.
+        h->GetRuntime().Quit();
+        Halvmark::Preference::Prefs::ResetForTests();
+        PrefSystem::WaitForWrites();
+        Prefs::ResetForTests();
+        Main::ResetForTests();
+        h.reset();
+        ResetStatics();
+        FrameRecords::Set(nullptr);
+        NetworkConfigSO::SetInstance(nullptr);
+    }
+
+    static void ResetStatics() {
+        sdk::Sdk::Reset();
+        MainInitializer::ResetForTests();
+        ProjectWorkflowSO::ResetForTests();
+        Haptic::ResetForTests();
+        GameEvents::ClearAll();
+        ResetPlatformServices();
+        NetworkManager::ResetForTests();
+        NetworkConnectionManager::ResetForTests();
+        NetworkEvent::ResetForTests();
+        eng::NetProbes::ResetForTests();
+        eng::Platform::ResetForTests();
+        eng::Resources::UnloadAll();
+        eng::Prefabs::ClearCache();
+    }
+
+    /// The whole game from its boot scene, as the game binary starts it.
+    bool Boot() { return GameStartup::LoadBootScene(); }
+    /// Steps until the board scene reports ready, at most `seconds` of frames.
+    bool BootToBoard(double seconds = 30) {
+        if (!Boot()) return false;
+        return StepUntil(BoardReady, seconds);
+    }
+    /// The board scene reports ready; asks nothing of Main before the boot driver has made it.
+    static bool BoardReady() { return Main::Loader() && Main::Scene()->IsReadyGameScene(); }
+
+    static UI_Loader* Loader() {
+        MainInitializer* boot = Main::Loader();
+        return boot ? boot->Loader() : nullptr;
+    }
+    static float LoaderAlpha() {
+        UI_Loader* loader = Loader();
+        auto* group = loader ? loader->GetGameObject()->GetComponent<eng::CanvasGroup>() : nullptr;
+        return group ? group->Alpha() : -1;
+    }
+
+    std::shared_ptr<MemoryFrameRecords> records;
+};

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "frame/utilities/Extensions.h"
+#include "frame/utilities/Utilities.h"
+
+using eng::GameObject;
+
+namespace {
+
+struct Tagged : eng::Component {
+    explicit Tagged(std::string t = {}) : tag(std::move(t)) {}
+    bool WantsUpdate() const override { return false; }
+    std::string tag;
+};
+
+struct Other : eng::Component {
+    bool WantsUpdate() const override { return false; }
+};
+
+class ChildLookupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::SceneManager::Register("Lookup", [](eng::Scene&) {});
+        auto op = eng::SceneManager::LoadSceneAsync("Lookup");
+        while (!op->IsDone())
+            engine.Step(1.0 / 60);
+    }
+    eng::Engine engine;
+};
+
+std::string TagOf(const Tagged* t) {
+    return t ? t->tag : "none";
+}
+
+TEST_F(ChildLookupTest, FindChildSearchesDepthFirstIncludingInactiveObjects) {
+    // root
+    //   panel (inactive)
+    //     label          Tagged "deep"
+    //   label            Tagged "shallow"
+    //   plain            Other
+    GameObject* root = GameObject::Create("root");
+    root->AddComponent<Tagged>("root");
+    GameObject* panel = GameObject::Create("panel", root);
+    panel->SetActive(false);
+    GameObject::Create("label", panel)->AddComponent<Tagged>("deep");
+    GameObject::Create("label", root)->AddComponent<Tagged>("shallow");
+    GameObject::Create("plain", root)->AddComponent<Other>();
+
+    EXPECT_EQ(TagOf(Extensions::FindChild<Tagged>(root, "label")), "deep");
+    EXPECT_EQ(TagOf(Utilities::FindChild<Tagged>(root, "label")), "deep");
+    // An empty name takes the object's own component before any child's.
+    EXPECT_EQ(TagOf(Extensions::FindChild<Tagged>(root, "")), "root");
+    EXPECT_EQ(TagOf(Extensions::FindChild<Tagged>(root, "root")), "root");
+    // Names compare exactly; a named object without the component gives none.
+    EXPECT_EQ(Extensions::FindChild<Tagged>(root, "Label"), nullptr);
+    EXPECT_EQ(Extensions::FindChild<Tagged>(root, "plain"), nullptr);
+    EXPECT_EQ(Extensions::FindChild<Tagged>(static_cast<GameObject*>(nullptr), "label"), nullptr);
+    // Searching from a component searches from its object.
+    Tagged* own = root->GetComponent<Tagged>();
+    EXPECT_EQ(TagOf(Extensions::FindChild<Tagged>(own, "label")), "deep");
+
+    // The object form: the first object of that name, the object itself included.
+    EXPECT_EQ(Extensions::FindChild(root, "label"), panel->Children()[0].get());
+    EXPECT_EQ(Extensions::FindChild(root, "root"), root);
+    EXPECT_EQ(Extensions::FindChild(root, ""), root);
+    EXPECT_EQ(Extensions::FindChild(root, "missing"), nullptr);
+}
+
+TEST_F(ChildLookupTest, FindChildDirectLooksOnlyAtDirectChildrenAndSkipsThoseWithoutTheComponent) {
+    // root
+    //   button   Other
+    //   button   Tagged "second"
+    //   box
+    //     icon   Tagged "nested"
+    GameObject* root = GameObject::Create("root");
+    root->AddComponent<Tagged>("root");
+    GameObject* first = GameObject::Create("button", root);
+    first->AddComponent<Other>();
+    GameObject::Create("button", root)->AddComponent<Tagged>("second");
+    GameObject* box = GameObject::Create("box", root);
+    GameObject::Create("icon", box)->AddComponent<Tagged>("nested");
+
+    EXPECT_EQ(TagOf(Extensions::FindChildDirect<Tagged>(root, "button")), "second");
+    EXPECT_EQ(Extensions::FindChildDirect<Tagged>(root, "icon"), nullptr);
+    EXPECT_EQ(Extensions::FindChildDirect<Tagged>(root, "root"), nullptr);
+    // An empty name takes any child that carries the component.
+    EXPECT_EQ(TagOf(Extensions::FindChildDirect<Tagged>(root, "")), "second");
+    EXPECT_EQ(Extensions::FindChildDirect<Tagged>(static_cast<GameObject*>(nullptr), ""), nullptr);
+
+    EXPECT_EQ(Extensions::FindChildDirect(root, "button"), first);
+    EXPECT_EQ(Extensions::FindChildDirect(root, ""), first);
+    EXPECT_EQ(Extensions::FindChildDirect(root, "icon"), nullptr);
+}
+
+TEST_F(ChildLookupTest, GetOrAddComponent) {
+    GameObject* go = GameObject::Create("go");
+    Tagged* added = Extensions::GetOrAddComponent<Tagged>(go);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(Extensions::GetOrAddComponent<Tagged>(go), added);
+    EXPECT_EQ(Extensions::GetOrSetComponent<Tagged>(go), added);
+    EXPECT_EQ(go->GetComponents<Tagged>().size(), 1u);
+    EXPECT_EQ(Utilities::GetOrAddComponent<Tagged>(nullptr), nullptr);
+}
+
+TEST_F(ChildLookupTest, DestroyAllChildrenKeepsTheChildrenBelowTheIndexAndLandsAtTheEndOfTheFrame) {
+    struct Case {
+        int children;
+        int exceptIdx;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {5, 1, {"c0"}},
+        {5, 0, {}},
+        {3, 3, {"c0", "c1", "c2"}},
+        {0, 0, {}},
+        // A negative index removes all, like 0.
+        {2, -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.children << " children, except " << c.exceptIdx);
+        GameObject* parent = GameObject::Create("parent");
+        for (int i = 0; i < c.children; ++i)
+            GameObject::Create("c" + std::to_string(i), parent);
+        Utilities::DestroyAllChildren(&parent->GetTransform(), c.exceptIdx);
+        EXPECT_EQ(parent->GetTransform().ChildCount(), c.children);
+        engine.Step(1.0 / 60);
+        std::vector<std::string> left;
+        for (const auto& child : parent->Children())
+            left.push_back(child->GetName());
+        EXPECT_EQ(left, c.left);
+        GameObject::DestroyImmediate(parent);
+    }
+    Utilities::DestroyAllChildren(nullptr, 0);
+}
+
+TEST(ExtensionsIndexOf, FindsTheFirstEqualElement) {
+    const std::vector<std::string> codes = {"ko", "en", "ja", "en"};
+    EXPECT_EQ(Extensions::IndexOf(codes, "en"), 1);
+    EXPECT_EQ(Extensions::IndexOf(codes, "ko"), 0);
+    EXPECT_EQ(Extensions::IndexOf(codes, "zh-CN"), -1);
+    EXPECT_EQ(Extensions::IndexOf(std::vector<int>{}, 3), -1);
+}
+
+} // namespace
