@@ -2,10 +2,16 @@
 
 #include "board/orders/OrderMergeItemCell.h"
 #include "engine/assets/PropertyReader.h"
+#include "features/inventory/UI_Inventory.h"
+#include "features/inventory/UI_Inventory_Cell.h"
 #include "features/itemcollection/UI_ItemCollection.h"
 #include "features/itemcollection/UI_ItemCollection_Bottom.h"
 #include "features/itemcollection/UI_ItemCollection_Bottom_Magic.h"
 #include "features/itemcollection/UI_ItemCollection_Cell.h"
+#include "features/UI_LocalizedLabel.h"
+#include "frame/managers/Main.h"
+#include "hud/UI_GameBottom.h"
+#include "ui/UIManager.h"
 #include "ui/UiServices.h"
 
 namespace {
@@ -17,6 +23,12 @@ template <class T> void AddUi() {
 } // namespace
 
 void FeatureComponentTypes::Register() {
+    eng::RegisterComponentType<UI_LocalizedLabel>(UI_LocalizedLabel::TYPE_NAME,
+                                                  [](UI_LocalizedLabel& l, eng::PropertyReader& r) {
+                                                      r.Read("key", l.key);
+                                                      r.Read("table", l.table);
+                                                  });
+
     // Item information.
     AddUi<UI_ItemCollection>();
     AddUi<UI_ItemCollection_Cell>();
@@ -24,4 +36,12 @@ void FeatureComponentTypes::Register() {
     AddUi<UI_ItemCollection_Bottom_Magic>();
     UiServices::OpenItemInformation = [](const BoardItemProperty* prop) { UI_ItemCollection::Open(prop); };
     OrderMergeItemCell::openItemCollection = [](IntPair groupValue) { UI_ItemCollection::Open(groupValue); };
+
+    // Inventory.
+    AddUi<UI_Inventory>();
+    AddUi<UI_Inventory_Cell>();
+    UI_InventoryButton::openInventory = [] {
+        if (UIManager* ui = Main::UI())
+            ui->OpenPopup<UI_Inventory>([](UI_Inventory* popup) { popup->Set(); });
+    };
 }
