@@ -2,6 +2,11 @@
 
 #include "board/orders/OrderMergeItemCell.h"
 #include "engine/assets/PropertyReader.h"
+#include "features/daily/UI_Button_DailyGift.h"
+#include "features/daily/UI_DailyGift.h"
+#include "features/daily/UI_DailyGift_Cell.h"
+#include "features/daily/UI_DailyQuest.h"
+#include "features/daily/UI_DailyQuest_Cell.h"
 #include "features/inventory/UI_Inventory.h"
 #include "features/inventory/UI_Inventory_Cell.h"
 #include "features/itemcollection/UI_ItemCollection.h"
@@ -44,4 +49,12 @@ void FeatureComponentTypes::Register() {
         if (UIManager* ui = Main::UI())
             ui->OpenPopup<UI_Inventory>([](UI_Inventory* popup) { popup->Set(); });
     };
+
+    // Daily gift and daily quests.
+    AddUi<UI_Button_DailyGift>();
+    eng::RegisterComponentType<UI_DailyGift>(
+        UI_DailyGift::TYPE_NAME, [](UI_DailyGift& p, eng::PropertyReader& r) { r.Read("table", p.table); });
+    AddUi<UI_DailyGift_Cell>();
+    AddUi<UI_DailyQuest>();
+    AddUi<UI_DailyQuest_Cell>();
 }

@@ -7,12 +7,15 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/Prefs/Prefs.h"
 #include "data/Prefs/SimplePrefs.h"
 #include "engine/core/GameObject.h"
 #include "frame/managers/Main.h"
 #include "frame/utilities/Utilities.h"
+#include "hud/ItemDisplay.h"
+#include "sdk/Sdk.h"
 #include "tests/game/frame/boot/BootFixture.h"
 #include "ui/UI_Text.h"
 #include "ui/UIManager.h"
@@ -27,7 +30,8 @@ protected:
         InstallNetworkFakes();
         FrameRecords::Set(nullptr);
         eng::Platform::SetLanguageOverride("en");
-        eng::Platform::SetRegionOverride("FR");
+        // A country whose players are reported to analytics, so the events can be checked.
+        eng::Platform::SetRegionOverride("KR");
         eng::Harness::Options options;
         options.dataDir = dataDir;
         h = std::make_unique<eng::Harness>(options);
@@ -47,7 +51,9 @@ protected:
         StepFor(1.0);
     }
     /// Lets reward flights land: an icon torn down in flight would reach for Main while it goes.
-    void TearDown() override { StepFor(1.5); }
+    void TearDown() override {
+        StepUntil([] { return eng::GameObject::FindObjectsOfType<ItemDisplay>().empty(); }, 8);
+    }
 
     /// Opens T through the popup manager, hands it to set, and lets its open animation finish.
     template <class T> T* Open(std::function<void(T*)> set = {}) {
@@ -66,6 +72,13 @@ protected:
     /// Writes a screenshot when QH_SHOTS names a folder (a look at the screen, not a check).
     void Shot(const std::string& name) {
         if (const char* dir = std::getenv("QH_SHOTS")) h->Screenshot(std::string(dir) + "/" + name + ".png");
+    }
+    /// The analytics events of that name sent so far.
+    static std::vector<sdk::CallRecord> Tracked(const std::string& name) {
+        std::vector<sdk::CallRecord> found;
+        for (const auto& record : sdk::Sdk::StandIns().eventAnalytics.Recorder().Find("track"))
+            if (record.name == name) found.push_back(record);
+        return found;
     }
     static void SetFlag(const std::string& key, bool value) { Prefs::Get<SimplePrefs>()->Set(key, value); }
 
