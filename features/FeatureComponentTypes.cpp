@@ -2,6 +2,11 @@
 
 #include "board/orders/OrderMergeItemCell.h"
 #include "engine/assets/PropertyReader.h"
+#include "features/collectionbook/UI_CollectionBook.h"
+#include "features/collectionbook/UI_CollectionBook_Cell.h"
+#include "features/collectionbook/UI_CollectionBook_Page.h"
+#include "features/collectionbook/UI_CollectionBook_Section.h"
+#include "features/collectionbook/UI_CollectionBook_Toggle.h"
 #include "features/daily/UI_Button_DailyGift.h"
 #include "features/daily/UI_DailyGift.h"
 #include "features/daily/UI_DailyGift_Cell.h"
@@ -57,4 +62,25 @@ void FeatureComponentTypes::Register() {
     AddUi<UI_DailyGift_Cell>();
     AddUi<UI_DailyQuest>();
     AddUi<UI_DailyQuest_Cell>();
+
+    // Collection book.
+    AddUi<UI_CollectionBook>();
+    AddUi<UI_CollectionBook_Page>();
+    eng::RegisterComponentType<UI_CollectionBook_Section>(
+        UI_CollectionBook_Section::TYPE_NAME, [](UI_CollectionBook_Section& s, eng::PropertyReader& r) {
+            r.Read("skipTotalReward", s.skipTotalReward);
+        });
+    eng::RegisterComponentType<UI_CollectionBook_Cell>(
+        UI_CollectionBook_Cell::TYPE_NAME, [](UI_CollectionBook_Cell& c, eng::PropertyReader& r) {
+            r.ReadEnum(
+                "rewardType", c.rewardType,
+                {{"Gold", RewardType::Gold}, {"Energy", RewardType::Energy}, {"Dia", RewardType::Dia}});
+        });
+    eng::RegisterComponentType<UI_CollectionBook_Toggle>(
+        UI_CollectionBook_Toggle::TYPE_NAME, [](UI_CollectionBook_Toggle& t, eng::PropertyReader& r) {
+            std::shared_ptr<const eng::Sprite> on, off;
+            r.ReadSprite("toggleOn", on);
+            r.ReadSprite("toggleOff", off);
+            t.SetSprites(std::move(on), std::move(off));
+        });
 }
