@@ -15,6 +15,11 @@
 #include "features/inventory/UI_Inventory.h"
 #include "features/inventory/UI_Inventory_Cell.h"
 #include "features/itemcollection/UI_ItemCollection.h"
+#ifdef QH_DEV_PANEL
+#include "features/dev/UI_Dev.h"
+#include "features/dev/UI_DevButton.h"
+#include "features/dev/UI_DevPassword.h"
+#endif
 #include "features/itemcollection/UI_ItemCollection_Bottom.h"
 #include "features/itemcollection/UI_ItemCollection_Bottom_Magic.h"
 #include "features/itemcollection/UI_ItemCollection_Cell.h"
@@ -83,4 +88,11 @@ void FeatureComponentTypes::Register() {
             r.ReadSprite("toggleOff", off);
             t.SetSprites(std::move(on), std::move(off));
         });
+
+#ifdef QH_DEV_PANEL
+    // Developer panel (development builds only).
+    AddUi<UI_DevPassword>();
+    AddUi<UI_DevButton>();
+    AddUi<UI_Dev>();
+#endif
 }
