@@ -15,6 +15,9 @@
 #include "features/inventory/UI_Inventory.h"
 #include "features/inventory/UI_Inventory_Cell.h"
 #include "features/itemcollection/UI_ItemCollection.h"
+#include "features/settings/UI_Setting.h"
+#include "features/settings/UI_Setting_PlayInfo.h"
+#include "features/settings/UI_Setting_Privacy.h"
 #ifdef QH_DEV_PANEL
 #include "features/dev/UI_Dev.h"
 #include "features/dev/UI_DevButton.h"
@@ -88,6 +91,11 @@ void FeatureComponentTypes::Register() {
             r.ReadSprite("toggleOff", off);
             t.SetSprites(std::move(on), std::move(off));
         });
+
+    // Settings.
+    AddUi<UI_Setting>();
+    AddUi<UI_Setting_PlayInfo>();
+    AddUi<UI_Setting_Privacy>();
 
 #ifdef QH_DEV_PANEL
     // Developer panel (development builds only).

@@ -27,6 +27,7 @@ struct PlatformState {
     std::string region;
     std::string appVersion = "1.0.0";
     std::string socialUserId = "local_user";
+    std::string graphicsDevice = "unknown";
     int width = DEFAULT_WIDTH;
     int height = DEFAULT_HEIGHT;
     std::optional<Rect> safeArea;
@@ -172,6 +173,16 @@ std::string Platform::OperatingSystem() {
         return distribution.empty() ? text : text + " (" + distribution + ")";
     }();
     return os;
+}
+
+std::string Platform::GraphicsDevice() {
+    std::lock_guard lock(State().mutex);
+    return State().graphicsDevice;
+}
+
+void Platform::SetGraphicsDevice(std::string name) {
+    std::lock_guard lock(State().mutex);
+    State().graphicsDevice = std::move(name);
 }
 
 std::string Platform::SocialUserId() {

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/base/Log.h"
+#include "engine/base/Platform.h"
 
 #include <SDL.h>
 
@@ -62,6 +63,8 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl, &info) == 0 && info.name) Platform::SetGraphicsDevice(info.name);
     return std::make_unique<WindowRenderer>(window, sdl);
 }
 
