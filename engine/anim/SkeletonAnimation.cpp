@@ -1,0 +1,62 @@
+#include "engine/anim/SkeletonAnimation.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/world/WorldRenderer.h"
+
+namespace eng {
+namespace {
+// Enabled figures in enable order; entries of freed ones read as null and are dropped.
+std::vector<WeakRef<SkeletonAnimation>>& EnabledList() {
+    static std::vector<WeakRef<SkeletonAnimation>> list;
+    return list;
+}
+} // namespace
+
+void SkeletonAnimation::Awake() {
+    if (!IsInitialized() && !SkeletonDataKey().empty()) Initialize();
+    if (!_startAnimation.empty() && GetSkeleton()) SetAnimation(_startAnimation, _startLoop);
+}
+
+void SkeletonAnimation::OnEnable() {
+    WorldRenderer::AddCollector(&SkeletonAnimation::CollectDraws);
+    EnabledList().emplace_back(this);
+}
+
+void SkeletonAnimation::OnDisable() {
+    auto& list = EnabledList();
+    WeakRef<SkeletonAnimation> self(this);
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](const auto& r) { return r == self || !r.IsAlive(); }),
+        list.end());
+}
+
+std::string SkeletonAnimation::Describe() const {
+    return GetGameObject() ? "'" + GetGameObject()->Path() + "'" : "a detached figure";
+}
+
+void SkeletonAnimation::CollectDraws(const OrthoCamera& camera, std::vector<WorldDrawItem>& out) {
+    for (const auto& ref : EnabledList()) {
+        const SkeletonAnimation* s = ref.Get();
+        if (!s || !s->GetSkeleton() || !s->IsActiveAndEnabled()) continue;
+        out.push_back({WorldSortKey::For(*s->GetGameObject(), SortingLayers::IndexOf(s->_sortingLayer),
+                                         s->_sortingOrder, camera),
+                       s});
+    }
+}
+
+void SkeletonAnimation::DrawWorld(Renderer& renderer, const OrthoCamera& camera) const {
+    const Transform& t = GetTransform();
+    const Skeleton* skeleton = GetSkeleton();
+    if (!skeleton) return;
+    // Skeleton units -> world (the data's units per world unit) -> screen pixels.
+    float unit = 1 / skeleton->Data().PixelsPerUnit();
+    Vec2 o = camera.WorldToScreen(t.TransformPoint({0, 0, 0})).XY();
+    Vec2 ex = camera.WorldToScreen(t.TransformPoint({unit, 0, 0})).XY() - o;
+    Vec2 ey = camera.WorldToScreen(t.TransformPoint({0, unit, 0})).XY() - o;
+    DrawSkeleton(renderer, {ex.x, ey.x, ex.y, ey.y, o.x, o.y}, _color);
+}
+
+} // namespace eng
