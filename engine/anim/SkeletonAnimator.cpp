@@ -28,10 +28,8 @@ void SkeletonAnimator::Initialize() {
     std::shared_ptr<const SkeletonData> data = _data;
     if (!data && !_dataKey.empty()) data = Assets::Get<const SkeletonData>(AssetKind::Skeleton, _dataKey);
     if (!data) {
-        if (_dataKey.empty())
-            Log::ErrorF("[Skeleton] {}: no skeleton data is set", Describe());
-        else
-            Log::ErrorF("[Skeleton] {}: skeleton data '{}' is not loaded", Describe(), _dataKey);
+        // Without any data the figure is simply empty; a key that finds nothing is a fault.
+        if (!_dataKey.empty()) Log::ErrorF("[Skeleton] {}: skeleton data '{}' is not loaded", Describe(), _dataKey);
         return;
     }
     _skeleton = std::make_unique<Skeleton>(

@@ -25,8 +25,9 @@ public:
     void SetInitialSkin(std::string skin) { _initialSkin = std::move(skin); }
     const std::string& InitialSkin() const { return _initialSkin; }
 
-    /// Rebuilds the figure from the data and the initial skin: bind pose, nothing playing. Missing data is
-    /// logged; the figure then draws nothing. Data and skin set later take effect only through this.
+    /// Rebuilds the figure from the data and the initial skin: bind pose, nothing playing. Without data the
+    /// figure draws nothing (a key that finds no loaded data is logged). Data and skin set later take effect
+    /// only through this.
     void Initialize();
     bool IsInitialized() const { return _initialized; }
     /// The pose; null without data.
