@@ -1,19 +1,10 @@
 #include "engine/anim/SkeletonAnimation.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
+#include "engine/world/EnabledList.h"
 #include "engine/world/WorldRenderer.h"
 
 namespace eng {
-namespace {
-// Enabled figures in enable order; entries of freed ones read as null and are dropped.
-std::vector<WeakRef<SkeletonAnimation>>& EnabledList() {
-    static std::vector<WeakRef<SkeletonAnimation>> list;
-    return list;
-}
-} // namespace
 
 void SkeletonAnimation::Awake() {
     if (!IsInitialized() && !SkeletonDataKey().empty()) Initialize();
@@ -22,15 +13,11 @@ void SkeletonAnimation::Awake() {
 
 void SkeletonAnimation::OnEnable() {
     WorldRenderer::AddCollector(&SkeletonAnimation::CollectDraws);
-    EnabledList().emplace_back(this);
+    EnabledList<SkeletonAnimation>::Add(this);
 }
 
 void SkeletonAnimation::OnDisable() {
-    auto& list = EnabledList();
-    WeakRef<SkeletonAnimation> self(this);
-    list.erase(
-        std::remove_if(list.begin(), list.end(), [&](const auto& r) { return r == self || !r.IsAlive(); }),
-        list.end());
+    EnabledList<SkeletonAnimation>::Remove(this);
 }
 
 std::string SkeletonAnimation::Describe() const {
@@ -38,7 +25,7 @@ std::string SkeletonAnimation::Describe() const {
 }
 
 void SkeletonAnimation::CollectDraws(const OrthoCamera& camera, std::vector<WorldDrawItem>& out) {
-    for (const auto& ref : EnabledList()) {
+    for (const auto& ref : EnabledList<SkeletonAnimation>::Items()) {
         const SkeletonAnimation* s = ref.Get();
         if (!s || !s->GetSkeleton() || !s->IsActiveAndEnabled()) continue;
         out.push_back({WorldSortKey::For(*s->GetGameObject(), SortingLayers::IndexOf(s->_sortingLayer),

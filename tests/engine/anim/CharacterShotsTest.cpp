@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonGraphic.h"
+#include "engine/anim/TimelineAsset.h"
+#include "engine/anim/TimelinePlayer.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -18,7 +21,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "engine/world/Camera.h"
 
 namespace eng::test {
 namespace {
@@ -123,24 +126,26 @@ TEST_F(CharacterShotsTest, TheCastStandsInTheBindPoseAndIdles) {
 
 // One figure per moment of an animation, left to right, for a few animations.
 TEST_F(CharacterShotsTest, FilmStripsOfTheAnimations) {
-    const std::vector<std::pair<const char*, std::vector<const char*>>> strips = {
-        {"Cha_P1_SkeletonData", {"B_Happy", "C_Walk", "B_Shock", "B_Think"}},
-        {"Cha_C_SkeletonData", {"B_What", "C_Jump", "B_Write", "FE_Angry"}},
+    struct Strip {
+        const char* data;
+        const char* skin;
+        std::vector<const char*> animations;
     };
-    const std::vector<const char*> skins = {"default", "baker"};
-    for (size_t s = 0; s < strips.size(); ++s) {
+    const Strip strips[] = {
+        {"Cha_P1_SkeletonData", "default", {"B_Happy", "C_Walk", "B_Shock", "B_Think"}},
+        {"Cha_C_SkeletonData", "baker", {"B_What", "C_Jump", "B_Write", "FE_Angry"}},
+        {"UI_Pointer_SkeletonData", "default", {"touch1", "touch2", "guide", "idle"}},
+    };
+    for (const Strip& strip : strips) {
         std::vector<SkeletonGraphic*> placed;
-        const auto& [data, animations] = strips[s];
-        for (size_t row = 0; row < animations.size(); ++row)
-            for (int col = 0; col < 5; ++col) {
-                float t = 0.2f * float(col);
-                placed.push_back(Place(data, skins[s], animations[row],
-                                       {120 + 210 * float(col), 1480 - 430 * float(row)}, t));
-            }
+        for (size_t row = 0; row < strip.animations.size(); ++row)
+            for (int col = 0; col < 5; ++col)
+                placed.push_back(Place(strip.data, strip.skin, strip.animations[row],
+                                       {120 + 210 * float(col), 1480 - 430 * float(row)}, 0.2f * float(col)));
         for (SkeletonGraphic* f : placed)
             f->SetTimeScale(0); // hold each moment while the frame is taken
         h->Step();
-        Shot(std::string("skeleton_strip_") + skins[s] + ".png");
+        Shot(std::string("skeleton_strip_") + strip.data + "_" + strip.skin + ".png");
         for (SkeletonGraphic* f : placed)
             GameObject::Destroy(f->GetGameObject());
         h->Step();
@@ -162,6 +167,46 @@ TEST_F(CharacterShotsTest, PlaybackOverSeveralFrames) {
     // The hops move the head in and out of the band above the standing pose.
     EXPECT_NE(*std::min_element(inkAtHead.begin(), inkAtHead.end()),
               *std::max_element(inkAtHead.begin(), inkAtHead.end()));
+}
+
+// World figures under a timeline: the fox walks in from the left while the baker waits, then both cheer.
+TEST_F(CharacterShotsTest, ATimelineMovesWorldFiguresInFrontOfTheCamera) {
+    canvas->SetActive(false);
+    GameObject* cam = GameObject::Create("Camera");
+    cam->SetTag(Camera::MAIN_TAG);
+    cam->GetTransform().SetLocalPosition({0, 2, -10});
+    cam->AddComponent<Camera>()->SetOrthographicSize(4);
+    GameObject* stage = GameObject::Create("Characters");
+    auto* player = stage->AddComponent<TimelinePlayer>();
+    auto figure = [&](const char* name, const char* data, const char* skin, float x) {
+        GameObject* go = GameObject::Create(name, stage);
+        go->GetTransform().SetLocalPosition({x, 0, 0});
+        auto* f = go->AddComponent<SkeletonAnimation>();
+        f->SetSkeletonDataKey(data);
+        f->SetInitialSkin(skin);
+        f->Initialize();
+        f->SetAnimation("A_Idle01", true);
+        return f;
+    };
+    SkeletonAnimation* fox = figure("ch_Tamsel", "Cha_P1_SkeletonData", "default", -2.2f);
+    SkeletonAnimation* baker = figure("ch_Baker", "Cha_C_SkeletonData", "baker", 0.7f);
+    std::string error;
+    auto timeline = TimelineAsset::Parse(Json::parse(R"({"duration": 3, "tracks": [
+        {"path": "ch_Tamsel", "position": [[0, -2.2, 0, "linear"], [2, -0.6, 0]],
+         "clips": [[0, "C_Walk", true], [2, "B_Happy", true]]},
+        {"path": "ch_Baker", "clips": [[0, "A_Idle02", true], [2, "B_Clear", true]]}]})"),
+                                         "Walk", error);
+    ASSERT_NE(timeline, nullptr) << error;
+    player->SetAsset(timeline);
+    player->SetWrapMode(TimelinePlayer::WrapMode::Hold);
+    player->Play();
+    for (int i = 0; i < 4; ++i) {
+        Shot("skeleton_world_" + std::to_string(i) + ".png");
+        h->Advance(0.7);
+    }
+    EXPECT_EQ(fox->CurrentAnimationName(), "B_Happy");
+    EXPECT_EQ(baker->CurrentAnimationName(), "B_Clear");
+    EXPECT_NEAR(fox->GetTransform().LocalPosition().x, -0.6f, 1e-4f);
 }
 
 } // namespace
