@@ -29,7 +29,8 @@ void SkeletonAnimator::Initialize() {
     if (!data && !_dataKey.empty()) data = Assets::Get<const SkeletonData>(AssetKind::Skeleton, _dataKey);
     if (!data) {
         // Without any data the figure is simply empty; a key that finds nothing is a fault.
-        if (!_dataKey.empty()) Log::ErrorF("[Skeleton] {}: skeleton data '{}' is not loaded", Describe(), _dataKey);
+        if (!_dataKey.empty())
+            Log::ErrorF("[Skeleton] {}: skeleton data '{}' is not loaded", Describe(), _dataKey);
         return;
     }
     _skeleton = std::make_unique<Skeleton>(
