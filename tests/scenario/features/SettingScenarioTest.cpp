@@ -103,6 +103,15 @@ TEST_F(SettingScenario, TheTwentySecondTapOnTheVersionOpensTheKeypad) {
     ASSERT_TRUE(h->TapObject("UI_Setting/Popup/text_version").Ok());
     EXPECT_EQ(settings->ClickCount(), 1);
 }
+#else
+TEST_F(SettingScenario, AReleaseBuildHasNoDeveloperEntry) {
+    UI_Setting* settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    for (int tap = 0; tap < 50; ++tap)
+        settings->OnClickVersion();
+    StepFor(0.5);
+    EXPECT_EQ(Main::UI()->OpenPopups().size(), 1u);
+}
 #endif
 
 TEST_F(SettingScenario, PagesAndTheMailFollowTheDeviceLanguage) {
