@@ -1,9 +1,11 @@
 #include "engine/assets/BuiltInReaders.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ParticleSystemReader.h"
 #include "engine/assets/PropertyReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/world/Camera.h"
+#include "engine/world/CameraFollow.h"
 #include "engine/world/SortingGroup.h"
 #include "engine/world/SpriteRenderer.h"
 
@@ -76,6 +78,7 @@ Component* ReadSpriteRenderer(GameObject& go, const Json& props, PrefabContext& 
     if (r.Read("sortingOrder", order)) sr->SetSortingOrder(order);
     std::string layer;
     if (r.Read("sortingLayer", layer)) sr->SetSortingLayer(layer);
+    r.ReadMaterial(sr->GetMaterial());
     return sr;
 }
 
@@ -100,6 +103,17 @@ Component* ReadCamera(GameObject& go, const Json& props, PrefabContext& ctx) {
     return camera;
 }
 
+// "target" and "camera" are object paths; "orthographicSize" the starting zoom.
+Component* ReadCameraFollow(GameObject& go, const Json& props, PrefabContext& ctx) {
+    auto* rig = go.AddComponent<CameraFollow>();
+    PropertyReader r(props, ctx);
+    float size = 0;
+    if (r.Read("orthographicSize", size)) rig->SetOrthographicSize(size);
+    r.ReadObject("target", [rig](GameObject* target) { rig->SetTarget(&target->GetTransform()); });
+    r.ReadComponent<Camera>("camera", "Camera", [rig](Camera* camera) { rig->SetCamera(camera); });
+    return rig;
+}
+
 } // namespace
 
 void RegisterBuiltInReaders() {
@@ -107,6 +121,8 @@ void RegisterBuiltInReaders() {
     ComponentRegistry::Register("SpriteRenderer", ReadSpriteRenderer);
     ComponentRegistry::Register("SortingGroup", ReadSortingGroup);
     ComponentRegistry::Register("Camera", ReadCamera);
+    ComponentRegistry::Register("CameraFollow", ReadCameraFollow);
+    RegisterParticleSystemReader();
 }
 
 } // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
-/// The world pass of a camera: every active sprite renderer (and any extra items, such as camera-mode
-/// canvases) sorted by sorting group and layer, order, camera distance and creation order, then drawn.
+/// The world pass of a camera: every active sprite renderer and particle emitter (and any extra items, such
+/// as camera-mode canvases) sorted by sorting group and layer, order, camera distance and creation order,
+/// then drawn.
 #include <span>
 #include <vector>
 
