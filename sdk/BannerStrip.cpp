@@ -2,8 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -30,15 +28,8 @@ void BannerStrip::Show(BannerPosition position, eng::Color background) {
     if (!engine || !eng::UiSystem::IsInstalledFor(*engine)) return;
     eng::GameObject* root = _root.Get();
     if (!root) {
-        root = eng::GameObject::Create(ROOT_NAME);
-        eng::GameObject::DontDestroyOnLoad(root);
-        auto* canvas = root->AddComponent<eng::Canvas>();
-        canvas->SetRenderMode(eng::RenderMode::ScreenSpaceOverlay);
-        canvas->SetSortingOrder(SORTING_ORDER);
-        auto* scaler = root->AddComponent<eng::CanvasScaler>();
-        scaler->SetScaleMode(eng::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-        scaler->SetReferenceResolution(eng::CanvasScaler::DEFAULT_REFERENCE);
-        scaler->SetMatchWidthOrHeight(0);
+        // Matched to the width: the strip spans it at every aspect.
+        root = modal::MakeOverlayRoot(ROOT_NAME, SORTING_ORDER, 0);
         eng::GameObject* strip = eng::GameObject::Create("strip", root);
         strip->AddComponent<eng::RectTransform>();
         strip->AddComponent<eng::Image>()->SetRaycastTarget(false);

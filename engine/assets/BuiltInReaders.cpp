@@ -100,6 +100,29 @@ Component* ReadCamera(GameObject& go, const Json& props, PrefabContext& ctx) {
     if (r.Read("depth", value)) camera->SetDepth(value);
     Color color;
     if (r.Read("backgroundColor", color)) camera->SetBackgroundColor(color);
+    bool perspective = false;
+    if (r.Read("perspective", perspective)) camera->SetPerspective(perspective);
+    // "stack": paths of the overlay cameras drawn after this one.
+    if (const Json* stack = r.Raw("stack")) {
+        if (!stack->is_array()) {
+            ctx.Warn("property 'stack': expected a list of camera paths");
+        } else {
+            for (const Json& path : *stack) {
+                if (!path.is_string()) {
+                    ctx.Warn("property 'stack': expected a list of camera paths");
+                    continue;
+                }
+                ctx.AfterBuild([&ctx, camera, path = path.get<std::string>()] {
+                    GameObject* go = ctx.FindRelative(path);
+                    if (!go) return;
+                    if (auto* overlay = go->GetComponent<Camera>())
+                        camera->AddToStack(overlay);
+                    else
+                        ctx.Warn("property 'stack': '" + path + "' has no Camera");
+                });
+            }
+        }
+    }
     return camera;
 }
 
