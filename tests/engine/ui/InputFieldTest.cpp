@@ -27,6 +27,9 @@ protected:
         field->OnValueChanged().Add(this, [this](const std::string& t) { changes.push_back(t); });
         field->OnEndEdit().Add(this, [this](const std::string& t) { ends.push_back(t); });
     }
+    // The engine (the base's) shuts down after this fixture's members are gone: the edit it ends then must
+    // not reach them.
+    void TearDown() override { field->RemoveAllListeners(); }
     void Focus() {
         Tap({400, 1050});
         Step();
