@@ -175,16 +175,6 @@ std::string Platform::OperatingSystem() {
     return os;
 }
 
-std::string Platform::GraphicsDevice() {
-    std::lock_guard lock(State().mutex);
-    return State().graphicsDevice;
-}
-
-void Platform::SetGraphicsDevice(std::string name) {
-    std::lock_guard lock(State().mutex);
-    State().graphicsDevice = std::move(name);
-}
-
 std::string Platform::SocialUserId() {
     std::lock_guard lock(State().mutex);
     return State().socialUserId;
@@ -193,6 +183,16 @@ std::string Platform::SocialUserId() {
 void Platform::SetSocialUserId(std::string id) {
     std::lock_guard lock(State().mutex);
     State().socialUserId = std::move(id);
+}
+
+std::string Platform::GraphicsDeviceName() {
+    std::lock_guard lock(State().mutex);
+    return State().graphicsDevice;
+}
+
+void Platform::SetGraphicsDeviceName(std::string name) {
+    std::lock_guard lock(State().mutex);
+    State().graphicsDevice = std::move(name);
 }
 
 int Platform::ScreenWidth() {

@@ -1,6 +1,5 @@
 #include "engine/render/Renderer.h"
 #include "engine/base/Log.h"
-#include "engine/base/Platform.h"
 
 #include <SDL.h>
 
@@ -19,6 +18,13 @@ public:
     bool IsHeadless() const override { return false; }
     SDL_Window* Window() const override { return _window; }
     bool SetVsync(bool on) override { return SDL_RenderSetVSync(Native(), on ? 1 : 0) == 0; }
+    void SetNeverSleep(bool on) override {
+        Renderer::SetNeverSleep(on);
+        if (on)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
 
 private:
     SDL_Window* _window;
@@ -63,8 +69,6 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(sdl, &info) == 0 && info.name) Platform::SetGraphicsDevice(info.name);
     return std::make_unique<WindowRenderer>(window, sdl);
 }
 

@@ -1,6 +1,5 @@
 #include "engine/render/Renderer.h"
 #include "engine/base/Log.h"
-#include "engine/base/Platform.h"
 
 #include <SDL.h>
 
@@ -39,8 +38,6 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int w, int h) {
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(sdl, &info) == 0 && info.name) Platform::SetGraphicsDevice(info.name);
     return std::make_unique<SoftwareRenderer>(surface, sdl);
 }
 

@@ -49,7 +49,7 @@ std::string Feedback::BuildDeviceInfo() const {
     info += "Platform: " + platform + "\n";
     info += "Device Model: " + eng::Platform::DeviceModel() + "\n";
     info += "OS: " + eng::Platform::OperatingSystem() + "\n";
-    info += "GPU: " + eng::Platform::GraphicsDevice() + "\n";
+    info += "GPU: " + eng::Platform::GraphicsDeviceName() + "\n";
     return info;
 }
 
