@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Parse.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "features/FeatureUi.h"
 #include "frame/managers/Main.h"
@@ -62,9 +63,8 @@ void UI_Dev::Bind(std::string_view child, std::function<void()> action) {
 }
 
 std::string UI_Dev::InputText(std::string_view child) const {
-    eng::GameObject* field = Utilities::FindChild(GetGameObject(), child);
-    const eng::Text* text = field ? Utilities::FindChild<eng::Text>(field, "") : nullptr;
-    return text ? text->GetText() : std::string();
+    const eng::InputField* field = Utilities::FindChild<eng::InputField>(this, child);
+    return field ? field->GetText() : std::string();
 }
 
 void UI_Dev::AddRewardItem(const RewardItem& item) {

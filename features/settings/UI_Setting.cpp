@@ -5,7 +5,9 @@
 #include "engine/base/Platform.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/Text.h"
 #include "features/FeatureUi.h"
 #include "features/settings/Feedback.h"
 #include "features/settings/UI_Setting_PlayInfo.h"
@@ -30,6 +32,7 @@ bool UI_Setting::Initialize() {
     _vibeToggle = Utilities::FindChild<UI_Toggle>(this, "toggle_Vibe");
     _mergeToggle = Utilities::FindChild<UI_Toggle>(this, "toggle_Merge");
     _btnPrivacyPopup = Utilities::FindChild<eng::EventTrigger>(this, "btn_PrivacyPolicy");
+    _languageDropdown = Utilities::FindChild<eng::Dropdown>(this, "languageDropdown");
     _playInfoButton = Utilities::FindChild<UI_Button>(this, "btn_PlayInfo");
     _mailButton = Utilities::FindChild<UI_Button>(this, "btn_Mail");
     _versionText = Utilities::FindChild<UI_Text>(this, "text_version");
@@ -69,6 +72,12 @@ void UI_Setting::Set() {
     if (_versionText)
         _versionText->SetText(
             fmt::format("v{}({})", eng::Platform::AppVersion(), eng::Platform::PlatformName()));
+    if (_languageDropdown) {
+        LocalizationManager* locale = Main::Locale();
+        _languageDropdown->SetValueWithoutNotify(LocaleIndex(locale ? locale->LocaleCode() : std::string()));
+        _languageDropdown->RemoveAllListeners();
+        _languageDropdown->OnValueChanged().Add(this, &UI_Setting::OnLanguageChange);
+    }
     _clickCount = 0;
 }
 

@@ -8,8 +8,9 @@
 #include "ui/UI_Popup.h"
 
 namespace eng {
+class Dropdown;
 class EventTrigger;
-}
+} // namespace eng
 class UI_Button;
 class UI_Text;
 class UI_Toggle;
@@ -37,6 +38,7 @@ public:
     /// The list position of a locale code; that of "en" for a code the list lacks.
     static int LocaleIndex(std::string_view code);
     int ClickCount() const { return _clickCount; }
+    eng::Dropdown* LanguageDropdown() const { return _languageDropdown; }
 
     static void Open();
 
@@ -46,6 +48,7 @@ private:
     UI_Toggle* _vibeToggle = nullptr;
     UI_Toggle* _mergeToggle = nullptr;
     eng::EventTrigger* _btnPrivacyPopup = nullptr;
+    eng::Dropdown* _languageDropdown = nullptr;
     UI_Button* _playInfoButton = nullptr;
     UI_Button* _mailButton = nullptr;
     UI_Text* _versionText = nullptr;

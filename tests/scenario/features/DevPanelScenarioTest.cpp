@@ -22,7 +22,9 @@
 #include "data/Prefs/OrderPrefs.h"
 #include "engine/assets/AssetRoots.h"
 #include "engine/base/Log.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "features/dev/DevPanelSettings.h"
 #include "features/dev/UI_Dev.h"
 #include "features/dev/UI_DevButton.h"
@@ -136,6 +138,12 @@ TEST_F(DevPanelScenario, CurrencyAndItemCommands) {
         EXPECT_EQ(storage->Count(), before + (c.granted ? 1 : 0));
     }
     EXPECT_EQ(storage->Peek(), (IntPair{101, 3}));
+    // Typed into its field.
+    auto* field = Utilities::FindChild<eng::InputField>(panel, "InputItem");
+    ASSERT_NE(field, nullptr);
+    field->SetText("201_2");
+    ASSERT_TRUE(h->TapObject("UI_Dev/Popup/Inputs/Row_InputItem/button_AddItem").Ok());
+    EXPECT_EQ(storage->Peek(), (IntPair{201, 2}));
     // No mini-board event runs on the starting date: nothing is stored for "no event".
     EXPECT_FALSE(panel->AddMiniBoardItem());
 }
@@ -148,7 +156,10 @@ TEST_F(DevPanelScenario, JumpsGoOnlyToWavesAndChaptersThatExist) {
     for (const char* text : {"999", "-1", "x", "2.5", ""})
         EXPECT_FALSE(panel->MoveOrder(text)) << text;
     EXPECT_EQ(orders->CurrentWave(), wave);
-    EXPECT_TRUE(panel->MoveOrder("3"));
+    auto* waveField = Utilities::FindChild<eng::InputField>(panel, "InputWave");
+    ASSERT_NE(waveField, nullptr);
+    waveField->SetText("3");
+    ASSERT_TRUE(h->TapObject("UI_Dev/Popup/Inputs/Row_InputWave/button_Wave").Ok());
     EXPECT_EQ(orders->CurrentWave(), 3);
     EXPECT_FALSE(Main::Order()->Orders().empty());
 

@@ -9,6 +9,8 @@
 #include "engine/base/KeyValueStore.h"
 #include "engine/base/Platform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Text.h"
 #include "features/FeatureUi.h"
 #include "features/settings/Feedback.h"
 #include "features/settings/UI_Setting.h"
@@ -212,6 +214,35 @@ TEST_F(SettingScenario, ALocaleOutsideTheListFallsBackToEnglish) {
     GameEvents::OnLanguageChange.Remove(&id);
     EXPECT_EQ(Main::Locale()->LocaleCode(), "ja");
     EXPECT_EQ(redraws, 3);
+}
+
+TEST_F(SettingScenario, TheLanguageListSwitchesTheGameAndEveryOpenText) {
+    UI_Setting* settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    eng::Dropdown* languages = settings->LanguageDropdown();
+    ASSERT_NE(languages, nullptr);
+    ASSERT_EQ(languages->Options().size(), UI_Setting::localeNames.size());
+    EXPECT_EQ(languages->Value(), UI_Setting::LocaleIndex("en"));
+    EXPECT_EQ(TextOf(settings, "Title"), "<none>") << "the title is a fixed label";
+    ASSERT_TRUE(h->TapObject("UI_Setting/Popup/Row_Language/Language/languageDropdown").Ok());
+    h->Step();
+    ASSERT_TRUE(languages->IsExpanded());
+    Shot("settings_languages");
+    ASSERT_TRUE(
+        h->TapObject(std::string("UI_Setting/") + eng::Dropdown::BLOCKER_NAME + "/Dropdown List/Item 0")
+            .Ok());
+    h->Step();
+    EXPECT_FALSE(languages->IsExpanded());
+    EXPECT_EQ(Main::Locale()->LocaleCode(), "ko");
+    const eng::Text* title = Utilities::FindChild<eng::Text>(settings, "Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetText(), "설정");
+    // Opening again shows the chosen language.
+    settings->Close();
+    StepFor(0.5);
+    settings = OpenSettings();
+    EXPECT_EQ(settings->LanguageDropdown()->Value(), 0);
+    Shot("settings_korean");
 }
 
 } // namespace
