@@ -2,6 +2,7 @@
 /// Subscribes a handler after first removing it, so repeated subscription never doubles it, and unsubscribes
 /// safely.
 #include <functional>
+#include <type_traits>
 
 #include "engine/core/Event.h"
 
@@ -11,7 +12,7 @@ class EventUtility {
 public:
     /// A handler under an identity (a token pointer).
     template <class... A>
-    static void SafeSubscribe(eng::Event<A...>& event, const void* id, std::function<void(A...)> fn) {
+    static void SafeSubscribe(eng::Event<A...>& event, const void* id, typename eng::Event<A...>::Fn fn) {
         event.Remove(id);
         event.Add(id, std::move(fn));
     }

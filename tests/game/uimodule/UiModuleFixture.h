@@ -151,13 +151,19 @@ protected:
         return navigation;
     }
 
-    /// Requests a view and shows it, as scene code does; steps until the request has been answered.
-    template <class T> T* Open(uimodule::UINavigation* navigation) {
-        auto got = Track(navigation->GetView<T>());
-        h->StepUntil([&] { return got->Done(); }, 30);
-        T* view = got->value.value_or(nullptr);
+    /// Requests a view and shows it as soon as it is given, as scene code does.
+    template <class T>
+    static eng::Task<> RequestAndShow(uimodule::UINavigation* navigation, std::shared_ptr<Outcome<T*>> out) {
+        T* view = co_await navigation->template GetView<T>();
+        out->value = view;
         if (view) view->ShowAsync().Forget("test show");
-        return view;
+    }
+    /// Steps until the request has been answered.
+    template <class T> T* Open(uimodule::UINavigation* navigation) {
+        auto got = std::make_shared<Outcome<T*>>();
+        RequestAndShow<T>(navigation, got).Forget("test request");
+        h->StepUntil([&] { return got->Done(); }, 30);
+        return got->value.value_or(nullptr);
     }
 
     static float Alpha(uimodule::UIView* view) {
