@@ -158,6 +158,10 @@ private:
     bool _clipEmpty = false;
     int _frameHeight = 0;
     std::vector<SDL_Vertex> _textVertices;
+    /// SDL's software renderer needs large turned triangles split (TriangleSplit.h).
+    bool _splitTurned = false;
+    std::vector<SDL_Vertex> _splitVertices;
+    std::vector<int> _splitIndices;
     std::vector<int> _quadIndices;
 };
 

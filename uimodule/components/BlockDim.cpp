@@ -35,8 +35,14 @@ void BlockDim::Show(UIView* uiView) {
     if (!uiView) return;
     DropDeadViews();
     RemoveUIFromStack(uiView);
-    _dimStack.emplace_back(uiView);
+    _dimStack.push_back(Dimmed{eng::WeakRef<UIView>(uiView), _isClosable, _onDimClick});
     PlaceBelow(*uiView);
+}
+
+void BlockDim::TakeTapOf(size_t entry) {
+    _isClosable = _dimStack[entry].isClosable;
+    _onDimClick = _dimStack[entry].onDimClick;
+    if (eng::Text* hint = _closeDesc.Get()) hint->GetGameObject()->SetActive(_isClosable);
 }
 
 void BlockDim::Hide() {
@@ -46,13 +52,15 @@ void BlockDim::Hide() {
 void BlockDim::HandleUIClose(UIView* closingView) {
     DropDeadViews();
     if (_dimStack.empty()) return;
-    if (_dimStack.back().Get() == closingView) {
+    if (_dimStack.back().view.Get() == closingView) {
         _dimStack.pop_back();
         if (_dimStack.empty()) {
             Hide();
             GetTransform().SetAsFirstSibling();
         } else {
-            PlaceBelow(*_dimStack.back().Get());
+            // The view now on top had its own tap behaviour; a tap must not go to the view that closed.
+            TakeTapOf(_dimStack.size() - 1);
+            PlaceBelow(*_dimStack.back().view.Get());
         }
         return;
     }
@@ -60,13 +68,13 @@ void BlockDim::HandleUIClose(UIView* closingView) {
 }
 
 void BlockDim::RemoveUIFromStack(UIView* uiView) {
-    auto it =
-        std::find_if(_dimStack.begin(), _dimStack.end(), [&](const auto& v) { return v.Get() == uiView; });
+    auto it = std::find_if(_dimStack.begin(), _dimStack.end(),
+                           [&](const Dimmed& d) { return d.view.Get() == uiView; });
     if (it != _dimStack.end()) _dimStack.erase(it);
 }
 
 void BlockDim::DropDeadViews() {
-    std::erase_if(_dimStack, [](const auto& v) { return !v.IsAlive(); });
+    std::erase_if(_dimStack, [](const Dimmed& d) { return !d.view.IsAlive(); });
 }
 
 void BlockDim::PlaceBelow(UIView& view) {
@@ -84,8 +92,8 @@ void BlockDim::OnPointerClick(eng::PointerEventData&) {
 
 std::vector<UIView*> BlockDim::DimmedViews() const {
     std::vector<UIView*> views;
-    for (const auto& v : _dimStack)
-        if (UIView* view = v.Get()) views.push_back(view);
+    for (const Dimmed& d : _dimStack)
+        if (UIView* view = d.view.Get()) views.push_back(view);
     return views;
 }
 

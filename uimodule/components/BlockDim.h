@@ -31,7 +31,8 @@ public:
     void Show(UIView* uiView);
     /// Deactivates the dim; the stack stays.
     void Hide();
-    /// Takes a closing view off the stack: under the new top when it was the top, hidden when none is left.
+    /// Takes a closing view off the stack: under the new top when it was the top (its tap then does what that
+    /// view set up), hidden when none is left.
     void HandleUIClose(UIView* closingView);
     /// Runs the callback when closing is allowed; the touch is taken either way.
     void OnPointerClick(eng::PointerEventData& data) override;
@@ -48,12 +49,21 @@ private:
     void DropDeadViews();
     /// Moves the dim to sit directly below the view among their shared siblings.
     void PlaceBelow(UIView& view);
+    /// The tap behaviour of the top view, and its close hint.
+    void TakeTapOf(size_t entry);
+
+    /// A dimmed view with what a tap on the dim does while it is the top.
+    struct Dimmed {
+        eng::WeakRef<UIView> view;
+        bool isClosable = false;
+        std::function<void()> onDimClick;
+    };
 
     eng::WeakRef<eng::Image> _dimImage;
     std::function<void()> _onDimClick;
     bool _isClosable = false;
     eng::WeakRef<eng::RectTransform> _dimRect;
-    std::vector<eng::WeakRef<UIView>> _dimStack;
+    std::vector<Dimmed> _dimStack;
     bool _isInit = false;
     /// The first text among the dim's children: a hint shown only when a tap may close.
     eng::WeakRef<eng::Text> _closeDesc;

@@ -38,6 +38,7 @@ TEST_F(EventButtonTest, AnAcceptedPressPlaysItsPunchThenRunsItsAction) {
     EXPECT_EQ(b->GetComponent<eng::RectTransform>()->Pivot(), (eng::Vec2{0.5f, 0.5f}));
     Press(b);
     EXPECT_TRUE(b->IsProcessing());
+    EXPECT_EQ(ClickEffects(), 1);
     EXPECT_EQ(setUp, 0);
     Settle();
     EXPECT_EQ(setUp, 1);

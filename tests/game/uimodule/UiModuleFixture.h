@@ -22,6 +22,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/UiServices.h"
 #include "uimodule/components/BlockDim.h"
 #include "uimodule/components/EventBtn.h"
 #include "uimodule/time/TimeController.h"
@@ -81,6 +82,34 @@ inline std::shared_ptr<Outcome<bool>> TrackVoid(eng::Task<> task) {
     return out;
 }
 
+inline int& ClickEffects() {
+    static int clicks = 0;
+    return clicks;
+}
+
+/// Puts the module's static state back as a fresh process has it.
+inline void ResetModule() {
+    uimodule::UiModuleServices::Reset();
+    // The game's click effect would start the whole game's services; tests count clicks instead.
+    UiServices::Reset();
+    UiServices::PlayClickEffect = [] { ++ClickEffects(); };
+    ClickEffects() = 0;
+    uimodule::InputControlUtility::Reset();
+    uimodule::EventBtn::UnlockAllBtn();
+    uimodule::TimeController::ClearAllCustomIntervals();
+    if (!uimodule::TimeController::IsRunning()) uimodule::TimeController::ResumeAllUpdates();
+    eng::Platform::ResetForTests();
+    eng::Time::SetTimeScale(1);
+}
+
+/// Requests a view and shows it as soon as it is given, as scene code does.
+template <class T>
+eng::Task<> RequestAndShow(uimodule::UINavigation* navigation, std::shared_ptr<Outcome<T*>> out) {
+    T* view = co_await navigation->template GetView<T>();
+    out->value = view;
+    if (view) view->ShowAsync().Forget("test show");
+}
+
 class UiModuleFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,16 +132,7 @@ protected:
     void TearDown() override {
         h.reset();
         ResetModule();
-    }
-
-    static void ResetModule() {
-        uimodule::UiModuleServices::Reset();
-        uimodule::InputControlUtility::Reset();
-        uimodule::EventBtn::UnlockAllBtn();
-        uimodule::TimeController::ClearAllCustomIntervals();
-        if (!uimodule::TimeController::IsRunning()) uimodule::TimeController::ResumeAllUpdates();
-        eng::Platform::ResetForTests();
-        eng::Time::SetTimeScale(1);
+        UiServices::Reset();
     }
 
     /// A centred rect of the given size under parent.
@@ -151,13 +171,6 @@ protected:
         return navigation;
     }
 
-    /// Requests a view and shows it as soon as it is given, as scene code does.
-    template <class T>
-    static eng::Task<> RequestAndShow(uimodule::UINavigation* navigation, std::shared_ptr<Outcome<T*>> out) {
-        T* view = co_await navigation->template GetView<T>();
-        out->value = view;
-        if (view) view->ShowAsync().Forget("test show");
-    }
     /// Steps until the request has been answered.
     template <class T> T* Open(uimodule::UINavigation* navigation) {
         auto got = std::make_shared<Outcome<T*>>();
