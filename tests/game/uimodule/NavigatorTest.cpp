@@ -278,3 +278,11 @@ TEST_F(NavigatorTest, AViewRequestedAgainWhileItClosesStaysOpen) {
     EXPECT_FALSE(a->IsClosing());
     EXPECT_NEAR(Alpha(a), 1, 1e-4);
 }
+
+TEST_F(NavigatorTest, PreloadKeepsATemplateOnceAndOnlyWhenItExists) {
+    nav = Build();
+    nav->PreloadUI<ViewA>("NoSuchTemplate");
+    EXPECT_FALSE(nav->HasTemplate(typeid(ViewA)));
+    nav->PreloadUI<ViewA>("EventSystem");
+    EXPECT_TRUE(nav->HasTemplate(typeid(ViewA)));
+}

@@ -233,6 +233,8 @@ protected:
         nav = UINavigation::Instance();
         ASSERT_NE(nav, nullptr);
         ASSERT_TRUE(h->Logs().Errors().empty()) << h->Logs().Errors().front().text;
+        // Every type and setting of the scene is known to the prefab reader.
+        EXPECT_FALSE(h->Logs().Contains("[Prefabs]"));
     }
     void TearDown() override {
         h.reset();
