@@ -7,6 +7,10 @@
 
 #include "board/model/ItemManager.h"
 #include "board/model/ItemOrigin.h"
+#include "board/orders/Order.h"
+#include "board/orders/OrderCellObject.h"
+#include "board/orders/OrderManager.h"
+#include "board/orders/OrderMergeItemCell.h"
 #include "data/BoardItemProperty.h"
 #include "data/Prefs/ActionLogPrefs.h"
 #include "data/Prefs/CurrencyPrefs.h"
@@ -165,6 +169,19 @@ TEST_F(ItemCollectionScenario, MagicToolsExplainThemselvesWithASampleSum) {
     popup->Set(IntPair{11, 1});
     EXPECT_FALSE(popup->Bottom()->Magic()->GetGameObject()->ActiveInHierarchy());
     EXPECT_FALSE(popup->Bottom()->TitleBar()->ActiveInHierarchy());
+}
+
+TEST_F(ItemCollectionScenario, AnOrderSlotOpensItsItem) {
+    const auto& orders = Main::Order()->Orders();
+    ASSERT_FALSE(orders.empty());
+    OrderMergeItemCell* slot = orders.front()->Object()->FirstCell();
+    ASSERT_NE(slot, nullptr);
+    slot->ShowItemInfo();
+    StepFor(0.6);
+    UI_ItemCollection* popup = Main::UI()->GetPopup<UI_ItemCollection>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->Prop(), nullptr);
+    EXPECT_EQ((IntPair{popup->Prop()->group, popup->Prop()->value}), slot->GroupValue);
 }
 
 } // namespace
