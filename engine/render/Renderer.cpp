@@ -89,8 +89,7 @@ struct Renderer::Frame {
     Vec2 Pos(float s, float t) const { return origin + axisX * s + axisY * t; }
 };
 
-Renderer::Renderer(SDL_Renderer* sdl)
-    : _sdl(sdl), _alive(std::make_shared<int>(0)), _glyphs(std::make_unique<GlyphCache>(sdl)) {
+Renderer::Renderer(SDL_Renderer* sdl) : _sdl(sdl), _glyphs(std::make_unique<GlyphCache>(sdl)) {
     SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
     _frameHeight = Height();
     _textVertices.reserve(256);
@@ -103,7 +102,7 @@ Renderer::~Renderer() {
 void Renderer::DestroySdl() {
     _glyphs.reset();
     // Textures still held elsewhere see their owner gone; SDL frees them with the renderer.
-    _alive.reset();
+    _alive.End();
     if (_sdl) SDL_DestroyRenderer(_sdl);
     _sdl = nullptr;
 }
@@ -133,7 +132,7 @@ std::shared_ptr<Texture> Renderer::CreateTexture(int w, int h, const uint8_t* rg
     SDL_UpdateTexture(texture, nullptr, rgba, w * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::shared_ptr<Texture>(new Texture(texture, w, h, _alive));
+    return std::shared_ptr<Texture>(new Texture(texture, w, h, _alive.GetWatch()));
 }
 
 std::shared_ptr<Texture> Renderer::CreateTexture(const PixelBuffer& pixels) {
@@ -155,7 +154,7 @@ std::shared_ptr<Texture> Renderer::LoadTexture(const std::string& pngPath) {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::shared_ptr<Texture>(new Texture(texture, w, h, _alive));
+    return std::shared_ptr<Texture>(new Texture(texture, w, h, _alive.GetWatch()));
 }
 
 void Renderer::BeginFrame(Color clear) {
