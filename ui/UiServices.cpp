@@ -65,46 +65,51 @@ std::shared_ptr<const eng::Sprite> DefaultIcon(RewardType type, std::string_view
 } // namespace
 
 void UiServices::PlayClick() {
-    if (PlayClickEffect)
-        PlayClickEffect();
+    if (playClickEffect)
+        playClickEffect();
     else
         DefaultClick();
 }
 
 void UiServices::ShowRewardVideoOrFail(std::function<void(bool)> onResult) {
-    if (ShowRewardVideo)
-        ShowRewardVideo(std::move(onResult));
+    if (showRewardVideo)
+        showRewardVideo(std::move(onResult));
     else
         ADS::ShowRewardVideo(std::move(onResult));
 }
 
 void UiServices::ShowItemInformation(const BoardItemProperty* property) {
-    if (OpenItemInformation)
-        OpenItemInformation(property);
+    if (openItemInformation)
+        openItemInformation(property);
     else
         eng::Log::Warning("[UiServices] no item information popup to open");
 }
 
 const BoardItemProperty* UiServices::ItemProperty(int group, int value) {
-    if (FindItemProperty) return FindItemProperty(group, value);
+    if (findItemProperty) return findItemProperty(group, value);
     DataManager* data = Main::Data();
     const ItemDataSO* table = data ? data->ItemDataSo() : nullptr;
     return table ? table->GetProperty(group, value) : nullptr;
 }
 
 std::shared_ptr<const eng::Sprite> UiServices::Icon(RewardType type, std::string_view groupValue) {
-    return RewardIcon ? RewardIcon(type, groupValue) : DefaultIcon(type, groupValue);
+    return rewardIcon ? rewardIcon(type, groupValue) : DefaultIcon(type, groupValue);
+}
+
+void UiServices::SetBoardInputAllowed(bool allow) {
+    if (setBoardInput) setBoardInput(allow);
 }
 
 void UiServices::SetDecorationInputAllowed(bool allow) {
-    if (SetDecorationInput) SetDecorationInput(allow);
+    if (setDecorationInput) setDecorationInput(allow);
 }
 
 void UiServices::Reset() {
-    PlayClickEffect = {};
-    ShowRewardVideo = {};
-    OpenItemInformation = {};
-    FindItemProperty = {};
-    RewardIcon = {};
-    SetDecorationInput = {};
+    playClickEffect = {};
+    showRewardVideo = {};
+    openItemInformation = {};
+    findItemProperty = {};
+    rewardIcon = {};
+    setBoardInput = {};
+    setDecorationInput = {};
 }

@@ -281,7 +281,7 @@ void OrderManager::RemoveAllOrders() {
     if (_orderPrefs) _orderPrefs->RemoveAllOrders();
 }
 
-sdk::Properties OrderManager::GetOrderMergeItems(const std::vector<MergeItemProperty>& mergeItems) const {
+eng::Json OrderManager::GetOrderMergeItems(const std::vector<MergeItemProperty>& mergeItems) const {
     sdk::Properties list = sdk::Properties::array();
     LocalizationManager* locale = Main::Locale();
     for (const MergeItemProperty& item : mergeItems) {
@@ -293,7 +293,7 @@ sdk::Properties OrderManager::GetOrderMergeItems(const std::vector<MergeItemProp
     return list;
 }
 
-sdk::Properties OrderManager::GetRewardItems(const Order& order) const {
+eng::Json OrderManager::GetRewardItems(const Order& order) const {
     EventManager* events = Main::Event();
     if (!events) return sdk::Properties::array();
     std::vector<RewardItem> all = order.Prop().rewardItems;

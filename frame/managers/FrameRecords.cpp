@@ -22,6 +22,10 @@ FrameRecords& FrameRecords::Current() {
     return memory;
 }
 
+std::string FrameRecords::CurrentMiniBoardEventName() const {
+    return currentMiniBoardEvent ? currentMiniBoardEvent() : "None";
+}
+
 void FrameRecords::Set(std::shared_ptr<FrameRecords> records) {
     Slot() = std::move(records);
 }

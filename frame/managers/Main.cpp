@@ -3,12 +3,15 @@
 #include <type_traits>
 
 #include "board/energy/EnergyManager.h"
+#include "board/input/InputController.h"
 #include "board/model/BoardManager.h"
 #include "board/model/ItemManager.h"
 #include "board/orders/CustomerQuestManager.h"
 #include "board/orders/OrderManager.h"
 #include "board/scene/GameContentsManager.h"
 #include "data/DataManager.h"
+#include "data/Enums.h"
+#include "data/MiniBoardScheduleProperty.h"
 #include "engine/async/FrameWaits.h"
 #include "engine/base/Calendar.h"
 #include "engine/base/Clock.h"
@@ -29,7 +32,9 @@
 #include "frame/managers/ScreenManager.h"
 #include "frame/scenes/SceneManagerEx.h"
 #include "meta/MetaManager.h"
+#include "ui/UI_LowGold.h"
 #include "ui/UIManager.h"
+#include "ui/UiServices.h"
 
 Main::Main()
     : _data(std::make_unique<DataManager>()), _locale(std::make_unique<LocalizationManager>()),
@@ -40,7 +45,23 @@ Main::Main()
       _order(std::make_unique<OrderManager>()), _energy(std::make_unique<EnergyManager>()),
       _pool(std::make_unique<PoolManager>()), _ui(std::make_unique<UIManager>()),
       _meta(std::make_unique<MetaManager>()), _customerQuest(std::make_unique<CustomerQuestManager>()),
-      _gameContents(std::make_unique<GameContentsManager>()), _event(std::make_unique<EventManager>()) {}
+      _gameContents(std::make_unique<GameContentsManager>()), _event(std::make_unique<EventManager>()) {
+    ConnectLayers();
+}
+
+void Main::ConnectLayers() {
+    UiServices::setBoardInput = [](bool allow) { InputController::AllowInput = allow; };
+    FrameRecords::currentMiniBoardEvent = [] {
+        const GameContentsManager* contents = Main::GameContents();
+        const MiniBoardScheduleProperty* row = contents ? contents->CurrentScheduleProperty() : nullptr;
+        return row ? Enums::ToString(row->type) : std::string("None");
+    };
+    DataManager::Services ledger;
+    ledger.openLowGold = [] {
+        if (UIManager* ui = Main::UI()) ui->OpenPopup<UI_LowGold>();
+    };
+    _data->SetServices(std::move(ledger));
+}
 
 Main::~Main() {
     CancelRoutines();

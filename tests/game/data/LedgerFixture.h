@@ -35,6 +35,7 @@ struct LedgerCalls {
     bool energyResult = true;
     std::vector<std::pair<std::string, bool>> productChecks;
     bool offerAvailable = false;
+    int lowGoldOpened = 0;
     int onlyOneChanceOpened = 0;
     int shopOpened = 0;
 };
@@ -106,6 +107,7 @@ protected:
             calls.productChecks.emplace_back(std::string(sku), skipCondition);
             return calls.offerAvailable;
         };
+        services.openLowGold = [this] { ++calls.lowGoldOpened; };
         services.openOnlyOneChance = [this] { ++calls.onlyOneChanceOpened; };
         services.openShop = [this] { ++calls.shopOpened; };
         services.boardTutorialKeys = [](uint32_t level) {

@@ -134,7 +134,7 @@ protected:
         h.reset();
         UiServices::Reset();
         InputController::AllowInput = true;
-        GenerateCellsFromData::CopyCell = {};
+        GenerateCellsFromData::copyCell = {};
         FrameRecords::Set(nullptr);
         eng::Platform::ResetForTests();
         sdk::Sdk::Reset();
