@@ -9,7 +9,6 @@
 #include "data/CutsceneDataSO.h"
 #include "data/Def.h"
 #include "data/GameActionType.h"
-#include "data/IntPair.h"
 #include "data/InventoryDataSO.h"
 #include "data/ItemDataSO.h"
 #include "data/LevelUpDataSO.h"
@@ -30,6 +29,7 @@
 #include "engine/base/Calendar.h"
 #include "engine/base/Log.h"
 #include "frame/managers/EventManager.h"
+#include "frame/types/IntPair.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "data/RewardItem.h"
-#include "data/RewardType.h"
 #include "frame/managers/CoreManager.h"
+#include "frame/types/RewardItem.h"
+#include "frame/types/RewardType.h"
 
 class ItemDataSO;
 class CharacterDataSO;

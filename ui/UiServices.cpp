@@ -1,14 +1,9 @@
 #include "ui/UiServices.h"
 
-#include <fmt/format.h>
-
 #include "data/BoardItemProperty.h"
 #include "data/DataManager.h"
 #include "data/ItemDataSO.h"
-#include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
-#include "engine/base/Parse.h"
-#include "frame/assets/ResourceManager.h"
 #include "frame/managers/AudioManager.h"
 #include "frame/managers/Haptic.h"
 #include "frame/managers/Main.h"
@@ -20,46 +15,6 @@ namespace {
 void DefaultClick() {
     if (AudioManager* audio = Main::Audio()) audio->PlaySFX(SFXType::Spawn, 1);
     Haptic::Weak();
-}
-
-std::shared_ptr<const eng::Sprite> FindSprite(const std::string& name) {
-    if (ResourceManager* resources = Main::Resource()) return resources->GetSprite(name);
-    return eng::Assets::FindSpriteShared(name);
-}
-
-bool ParseGroupValue(std::string_view text, int& group, int& value) {
-    size_t underscore = text.find('_');
-    if (underscore == std::string_view::npos) return false;
-    auto g = eng::ParseInt32(text.substr(0, underscore));
-    std::string_view rest = text.substr(underscore + 1);
-    auto v = eng::ParseInt32(rest.substr(0, rest.find('_')));
-    if (!g || !v) return false;
-    group = *g;
-    value = *v;
-    return true;
-}
-
-std::shared_ptr<const eng::Sprite> DefaultIcon(RewardType type, std::string_view groupValue) {
-    switch (type) {
-    case RewardType::Gold:
-        return FindSprite("ICON_GOLD");
-    case RewardType::Energy:
-        return FindSprite("ICON_ENERGY");
-    case RewardType::Dia:
-        return FindSprite("ICON_DIA");
-    case RewardType::Exp:
-        return FindSprite("ICON_EXP");
-    case RewardType::BoardItem:
-    case RewardType::MiniBoard: {
-        int group = 0, value = 0;
-        if (!ParseGroupValue(groupValue, group, value)) return nullptr;
-        if (const BoardItemProperty* row = UiServices::ItemProperty(group, value))
-            return FindSprite(row->destroy ? row->resource + "_c" : row->resource);
-        return FindSprite(fmt::format("item_{}_{}", group, value));
-    }
-    default:
-        return nullptr;
-    }
 }
 
 } // namespace
@@ -92,10 +47,6 @@ const BoardItemProperty* UiServices::ItemProperty(int group, int value) {
     return table ? table->GetProperty(group, value) : nullptr;
 }
 
-std::shared_ptr<const eng::Sprite> UiServices::Icon(RewardType type, std::string_view groupValue) {
-    return rewardIcon ? rewardIcon(type, groupValue) : DefaultIcon(type, groupValue);
-}
-
 void UiServices::SetBoardInputAllowed(bool allow) {
     if (setBoardInput) setBoardInput(allow);
 }
@@ -109,7 +60,6 @@ void UiServices::Reset() {
     showRewardVideo = {};
     openItemInformation = {};
     findItemProperty = {};
-    rewardIcon = {};
     setBoardInput = {};
     setDecorationInput = {};
 }

@@ -2,15 +2,7 @@
 /// The services the screen elements call, each behind a replaceable function (tests script them; services
 /// that do not exist yet plug in here).
 #include <functional>
-#include <memory>
-#include <string_view>
 
-#include "data/RewardType.h"
-
-namespace eng {
-struct Sprite;
-class GameObject;
-} // namespace eng
 class BoardItemProperty;
 
 class UiServices {
@@ -24,10 +16,6 @@ public:
     static inline std::function<void(const BoardItemProperty*)> openItemInformation;
     /// The item table row of one item level, none when the table lacks it. Default: the data manager's table.
     static inline std::function<const BoardItemProperty*(int group, int value)> findItemProperty;
-    /// The icon of a reward type, with "group_value" for board and mini-board items. Default: "ICON_GOLD",
-    /// "ICON_ENERGY", "ICON_DIA", "ICON_EXP"; items by their table sprite ("_c" for chests), else
-    /// "item_{g}_{v}".
-    static inline std::function<std::shared_ptr<const eng::Sprite>(RewardType, std::string_view)> rewardIcon;
     /// Switches the board's touch input while popups are stacked. Default: nothing, until the composition
     /// root connects the board input's switch.
     static inline std::function<void(bool allow)> setBoardInput;
@@ -39,7 +27,6 @@ public:
     static void ShowRewardVideoOrFail(std::function<void(bool)> onResult);
     static void ShowItemInformation(const BoardItemProperty* property);
     static const BoardItemProperty* ItemProperty(int group, int value);
-    static std::shared_ptr<const eng::Sprite> Icon(RewardType type, std::string_view groupValue);
     static void SetBoardInputAllowed(bool allow);
     static void SetDecorationInputAllowed(bool allow);
 

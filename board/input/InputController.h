@@ -5,11 +5,11 @@
 #include <memory>
 #include <optional>
 
-#include "data/IntPair.h"
 #include "engine/base/Math.h"
 #include "engine/core/Object.h"
 #include "engine/world/Camera.h"
 #include "frame/managers/Main.h"
+#include "frame/types/IntPair.h"
 
 class Board;
 class Cell;

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "data/ItemData.h"
-#include "data/RewardItem.h"
 #include "engine/async/Task.h"
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
+#include "frame/types/RewardItem.h"
 
 class Board;
 class Cell;

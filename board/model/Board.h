@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "board/model/Cell.h"
-#include "data/IntPair.h"
 #include "data/ItemData.h"
 #include "engine/async/Task.h"
 #include "engine/base/Math.h"
+#include "frame/types/IntPair.h"
 
 class BoardObject;
 class BoardPrefs;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "data/CellData.h"
-#include "data/IntPair.h"
 #include "data/ItemData.h"
 #include "engine/base/Math.h"
+#include "frame/types/IntPair.h"
 
 class Board;
 class CellObject;

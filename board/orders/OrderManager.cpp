@@ -11,7 +11,6 @@
 #include "board/orders/OrderWaveDatabase.h"
 #include "board/scene/BoardServices.h"
 #include "board/views/ItemObject.h"
-#include "data/Enums.h"
 #include "data/GameActionType.h"
 #include "data/LoadTable.h"
 #include "data/Prefs/ActionLogPrefs.h"
@@ -31,6 +30,7 @@
 #include "frame/managers/LocalizationManager.h"
 #include "frame/managers/Main.h"
 #include "frame/managers/ScreenManager.h"
+#include "frame/utilities/Enums.h"
 #include "frame/utilities/TimeUtilities.h"
 
 OrderManager::~OrderManager() = default;

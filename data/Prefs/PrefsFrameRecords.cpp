@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "data/Enums.h"
 #include "data/Prefs/ActionLogPrefs.h"
 #include "data/Prefs/CurrencyPrefs.h"
 #include "data/Prefs/DailyQuestPrefs.h"
@@ -14,6 +13,7 @@
 #include "data/Prefs/SimplePrefs.h"
 #include "data/QuestProperty.h"
 #include "engine/base/Log.h"
+#include "frame/utilities/Enums.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "data/Enums.h"
 #include "engine/async/FrameWaits.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Guid.h"
@@ -18,6 +17,7 @@
 #include "frame/managers/GameEvents.h"
 #include "frame/managers/LocalizationManager.h"
 #include "frame/managers/Main.h"
+#include "frame/utilities/Enums.h"
 #include "frame/utilities/TimeUtilities.h"
 #include "sdk/Sdk.h"
 

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "data/AdsProperty.h"
-#include "data/RewardItem.h"
 #include "engine/async/Task.h"
 #include "engine/base/LifetimeToken.h"
 #include "frame/managers/ContentManager.h"
+#include "frame/types/AdsProperty.h"
+#include "frame/types/RewardItem.h"
 #include "sdk/AdMediation.h"
 #include "sdk/Properties.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/RewardItem.h"
+#include "frame/types/RewardItem.h"
 
 /// One of today's daily quests as the analytics wrapper sees it.
 struct DailyQuestProgress {
@@ -72,4 +72,9 @@ public:
     static FrameRecords& Current();
     /// Null goes back to the save records.
     static void Set(std::shared_ptr<FrameRecords> records);
+    /// The save library hands its records in when it has loaded them, and null when it is reset.
+    static void SetSaved(FrameRecords* saved) { _saved = saved; }
+
+private:
+    static inline FrameRecords* _saved = nullptr;
 };

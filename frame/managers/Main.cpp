@@ -9,8 +9,10 @@
 #include "board/orders/CustomerQuestManager.h"
 #include "board/orders/OrderManager.h"
 #include "board/scene/GameContentsManager.h"
+#include "data/BoardItemProperty.h"
+#include "data/CharacterDataSO.h"
 #include "data/DataManager.h"
-#include "data/Enums.h"
+#include "data/ItemDataSO.h"
 #include "data/MiniBoardScheduleProperty.h"
 #include "engine/async/FrameWaits.h"
 #include "engine/base/Calendar.h"
@@ -30,7 +32,9 @@
 #include "frame/managers/Haptic.h"
 #include "frame/managers/LocalizationManager.h"
 #include "frame/managers/ScreenManager.h"
+#include "frame/scenes/SceneBase.h"
 #include "frame/scenes/SceneManagerEx.h"
+#include "frame/utilities/Enums.h"
 #include "meta/MetaManager.h"
 #include "ui/UI_LowGold.h"
 #include "ui/UIManager.h"
@@ -56,6 +60,24 @@ void Main::ConnectLayers() {
         const MiniBoardScheduleProperty* row = contents ? contents->CurrentScheduleProperty() : nullptr;
         return row ? Enums::ToString(row->type) : std::string("None");
     };
+    SceneBase::syncDisplayedCurrencies = [] {
+        if (DataManager* data = Main::Data()) data->PrefSync();
+    };
+    ResourceManager::ArtNames art;
+    art.boardItem = [](int group, int value) -> std::optional<std::string> {
+        const DataManager* data = Main::Data();
+        const ItemDataSO* table = data ? data->ItemDataSo() : nullptr;
+        const BoardItemProperty* row = table ? table->GetProperty(group, value) : nullptr;
+        if (!row) return std::nullopt;
+        return row->destroy ? row->resource + "_c" : row->resource;
+    };
+    art.character = [](int characterId) {
+        const DataManager* data = Main::Data();
+        const CharacterDataSO* table = data ? data->CharacterDataSo() : nullptr;
+        const CharacterProperty* row = table ? table->GetCharacter(characterId) : nullptr;
+        return row ? row->resourceAddress : std::string();
+    };
+    _resource->SetArtNames(std::move(art));
     DataManager::Services ledger;
     ledger.openLowGold = [] {
         if (UIManager* ui = Main::UI()) ui->OpenPopup<UI_LowGold>();
