@@ -73,7 +73,8 @@ public:
     int MergeCount = 0;
 
 private:
-    std::map<IntPair, std::unique_ptr<Cell>> _cells;
+    /// Shared so that what outlives a press or a drag (the drag's start cell) can hold a cell weakly.
+    std::map<IntPair, std::shared_ptr<Cell>> _cells;
     std::vector<Cell*> _order;
     BoardPrefs* _boardPrefs = nullptr;
     BoardObject* _object = nullptr;
