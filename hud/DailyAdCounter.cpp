@@ -2,6 +2,18 @@
 
 #include "data/Prefs/Prefs.h"
 #include "data/Prefs/SimplePrefs.h"
+#include "frame/utilities/Extensions.h"
+#include "hud/GameBottomRules.h"
+#include "ui/UI_Text.h"
+
+void DailyAdCounter::Bind(eng::GameObject* button) {
+    _text = Extensions::FindChild<UI_Text>(button, "text_AdCount");
+    Check();
+}
+
+void DailyAdCounter::ShowCount() const {
+    if (_text) _text->SetText(GameBottomRules::AdCountText(Count()));
+}
 
 void DailyAdCounter::Check() {
     if (_period) return;

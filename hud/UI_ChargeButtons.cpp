@@ -1,9 +1,6 @@
 #include "hud/UI_ChargeButtons.h"
 
 #include "board/model/ItemOrigin.h"
-#include "frame/utilities/Extensions.h"
-#include "hud/GameBottomRules.h"
-#include "ui/UI_Text.h"
 
 void UI_ChargeButton::Set(ItemOrigin* item) {
     Initialize();
@@ -28,14 +25,13 @@ void UI_ChargeButton_Dia::OnButton() {
 
 bool UI_ChargeButton_Ad::Initialize() {
     if (!UI_ChargeButton::Initialize()) return false;
-    _adCountText = Extensions::FindChild<UI_Text>(GetGameObject(), "text_AdCount");
-    _counter.Check();
+    _counter.Bind(GetGameObject());
     return true;
 }
 
 void UI_ChargeButton_Ad::Set(ItemOrigin* item) {
     UI_ChargeButton::Set(item);
-    SetTextIf(_adCountText, GameBottomRules::AdCountText(AdView()));
+    _counter.ShowCount();
 }
 
 void UI_ChargeButton_Ad::OnButton() {

@@ -40,6 +40,5 @@ public:
     bool CanCharge() const { return AdView() < MAX_AD_COUNT; }
 
 private:
-    UI_Text* _adCountText = nullptr;
     DailyAdCounter _counter{KEY};
 };

@@ -99,14 +99,13 @@ void UI_UnlockOriginButton_Dia::OnButton() {
 
 bool UI_UnlockOriginButton_Ad::Initialize() {
     if (!UI_UnlockOriginButton::Initialize()) return false;
-    _adCountText = Extensions::FindChild<UI_Text>(GetGameObject(), "text_AdCount");
-    _counter.Check();
+    _counter.Bind(GetGameObject());
     return true;
 }
 
 void UI_UnlockOriginButton_Ad::Set(ItemOrigin* item) {
     UI_UnlockOriginButton::Set(item);
-    SetTextIf(_adCountText, GameBottomRules::AdCountText(AdView()));
+    _counter.ShowCount();
 }
 
 void UI_UnlockOriginButton_Ad::OnButton() {

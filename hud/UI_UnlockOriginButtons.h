@@ -50,6 +50,5 @@ public:
     bool CanUnlock() const { return AdView() < MAX_AD_COUNT; }
 
 private:
-    UI_Text* _adCountText = nullptr;
     DailyAdCounter _counter{KEY};
 };
