@@ -52,7 +52,7 @@ void FeatureComponentTypes::Register() {
     AddUi<UI_ItemCollection_Cell>();
     AddUi<UI_ItemCollection_Bottom>();
     AddUi<UI_ItemCollection_Bottom_Magic>();
-    UiServices::OpenItemInformation = [](const BoardItemProperty* prop) { UI_ItemCollection::Open(prop); };
+    UiServices::openItemInformation = [](const BoardItemProperty* prop) { UI_ItemCollection::Open(prop); };
     OrderMergeItemCell::openItemCollection = [](IntPair groupValue) { UI_ItemCollection::Open(groupValue); };
 
     // Inventory.

@@ -3,7 +3,7 @@
 /// question mark) and its one-time claim reward.
 #include <string_view>
 
-#include "data/RewardType.h"
+#include "frame/types/RewardType.h"
 #include "ui/UI.h"
 
 namespace eng {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/RewardItem.h"
+#include "frame/types/RewardItem.h"
 #include "ui/UI.h"
 
 namespace eng {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "data/RewardItem.h"
 #include "engine/tween/TweenHandle.h"
+#include "frame/types/RewardItem.h"
 #include "ui/UI.h"
 
 namespace eng {

@@ -4,7 +4,6 @@
 #include <fmt/format.h>
 
 #include "data/DataManager.h"
-#include "data/Enums.h"
 #include "data/Prefs/DailyQuestPrefs.h"
 #include "data/Prefs/Prefs.h"
 #include "data/QuestProperty.h"
@@ -17,6 +16,7 @@
 #include "frame/managers/LocaleTable.h"
 #include "frame/managers/LocalizationManager.h"
 #include "frame/managers/Main.h"
+#include "frame/utilities/Enums.h"
 #include "frame/utilities/Styles.h"
 #include "frame/utilities/Utilities.h"
 #include "hud/ItemCollector.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/RewardItem.h"
+#include "frame/types/RewardItem.h"
 #include "ui/UI_Popup.h"
 
 class UI_Button;

@@ -5,7 +5,6 @@
 
 #include "board/model/Board.h"
 #include "board/model/BoardManager.h"
-#include "data/AdsProperty.h"
 #include "data/DataManager.h"
 #include "data/InventoryDataSO.h"
 #include "data/ItemDataSO.h"
@@ -21,6 +20,7 @@
 #include "frame/managers/EventManager.h"
 #include "frame/managers/Main.h"
 #include "frame/managers/SFXType.h"
+#include "frame/types/AdsProperty.h"
 #include "frame/utilities/TimeUtilities.h"
 #include "frame/utilities/Utilities.h"
 #include "ui/UI_Button.h"

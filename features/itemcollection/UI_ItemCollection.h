@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/IntPair.h"
+#include "frame/types/IntPair.h"
 #include "ui/UI_Popup.h"
 
 namespace eng {

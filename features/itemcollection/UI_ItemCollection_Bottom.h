@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/IntPair.h"
+#include "frame/types/IntPair.h"
 #include "ui/UI.h"
 
 namespace eng {

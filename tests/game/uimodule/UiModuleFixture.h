@@ -92,7 +92,7 @@ inline void ResetModule() {
     uimodule::UiModuleServices::Reset();
     // The game's click effect would start the whole game's services; tests count clicks instead.
     UiServices::Reset();
-    UiServices::PlayClickEffect = [] { ++ClickEffects(); };
+    UiServices::playClickEffect = [] { ++ClickEffects(); };
     ClickEffects() = 0;
     uimodule::InputControlUtility::Reset();
     uimodule::EventBtn::UnlockAllBtn();

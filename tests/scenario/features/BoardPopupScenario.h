@@ -25,8 +25,7 @@ protected:
     BoardPopupScenario() {
         std::string pattern = (std::filesystem::temp_directory_path() / "qh-features-XXXXXX").string();
         if (mkdtemp(pattern.data())) dataDir = pattern;
-        h.reset();
-        ResetStatics();
+        EndWorld();
         InstallNetworkFakes();
         FrameRecords::Set(nullptr);
         eng::Platform::SetLanguageOverride("en");

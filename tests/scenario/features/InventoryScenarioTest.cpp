@@ -128,7 +128,7 @@ TEST_F(InventoryScenario, ASlotBoughtForDiamondsAndOneUnlockedByAds) {
     EXPECT_FALSE(popup->DiaCell()->DiaButton()->ComponentButton()->Interactable());
 
     int shown = 0;
-    UiServices::ShowRewardVideo = [&](std::function<void(bool)> done) {
+    UiServices::showRewardVideo = [&](std::function<void(bool)> done) {
         ++shown;
         done(true);
     };
@@ -146,7 +146,7 @@ TEST_F(InventoryScenario, ASlotBoughtForDiamondsAndOneUnlockedByAds) {
     // An ad that does not reward counts nothing.
     Record()->SetCurrentCapacity(4);
     popup->Set();
-    UiServices::ShowRewardVideo = [](std::function<void(bool)> done) { done(false); };
+    UiServices::showRewardVideo = [](std::function<void(bool)> done) { done(false); };
     popup->AdCell()->OnClickAd();
     StepFor(0.1);
     EXPECT_EQ(popup->AdCell()->AdCountText()->Text(), "0 / 3");
