@@ -1,6 +1,7 @@
 #include "meta/CharacterObject.h"
 
 #include "data/CharacterProperty.h"
+#include "data/Enums.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/world/SpriteRenderer.h"
@@ -8,13 +9,15 @@
 #include "frame/managers/Main.h"
 #include "meta/Character.h"
 
-void CharacterObject::Bind(std::shared_ptr<Character> character) {
+void CharacterObject::Set(std::shared_ptr<Character> character) {
+    Initialize();
     _character = std::move(character);
     ShowPortrait();
+    if (_character) OnStateChanged(_character->AnimState(), true);
 }
 
-void CharacterObject::PlayAnimation(std::string name, bool loop) {
-    _animationName = std::move(name);
+void CharacterObject::OnStateChanged(CharacterAnimState state, bool loop) {
+    _animationName = Enums::ToString(state);
     _loop = loop;
 }
 

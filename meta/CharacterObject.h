@@ -1,22 +1,24 @@
 #pragma once
-/// The view of a character: shows its portrait picture and keeps the animation it was told to play.
+/// The view of a character: shows the character's figure and plays the animations it is told to.
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "data/CharacterAnimState.h"
+#include "frame/assets/Entity.h"
 
 class Character;
 
-/// The portrait is the sprite the character table's resource column names, put on the object's image or
-/// sprite renderer.
-class CharacterObject : public eng::Component {
+class CharacterObject : public Entity {
 public:
     static constexpr const char* TYPE_NAME = "CharacterObject";
 
     /// The bound model; null before Character::SetObject.
     Character* GetCharacter() const { return _character.get(); }
-    void Bind(std::shared_ptr<Character> character);
-    void PlayAnimation(std::string name, bool loop);
+    /// Shows the character (its figure and skin) in its current state, looping.
+    void Set(std::shared_ptr<Character> character);
+    /// Plays the state's animation with the looping, replacing what plays.
+    void OnStateChanged(CharacterAnimState state, bool loop);
+    /// The animation playing and its looping.
     const std::string& AnimationName() const { return _animationName; }
     bool IsLooping() const { return _loop; }
 

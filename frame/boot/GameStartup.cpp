@@ -39,6 +39,7 @@
 #include "frame/scenes/SplashLogo.h"
 #include "frame/scenes/UI_Loader.h"
 #include "hud/HudComponentTypes.h"
+#include "meta/MetaComponentTypes.h"
 #include "sdk/Sdk.h"
 #include "ui/UiComponentTypes.h"
 
@@ -85,6 +86,7 @@ void GameStartup::RegisterTypes() {
     UiComponentTypes::Register();
     BoardComponentTypes::Register();
     HudComponentTypes::Register();
+    MetaComponentTypes::Register();
 
     eng::RegisterComponentType<MainInitializer>(MainInitializer::TYPE_NAME);
     eng::RegisterComponentType<GameScene>(GameScene::TYPE_NAME);
