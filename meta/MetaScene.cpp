@@ -15,6 +15,7 @@
 #include "frame/managers/Main.h"
 #include "frame/managers/ScreenManager.h"
 #include "frame/scenes/SceneManagerEx.h"
+#include "frame/scenes/UI_Loader.h"
 #include "meta/MetaChapter.h"
 #include "meta/MetaChapterObject.h"
 #include "meta/MetaInputController.h"
@@ -175,6 +176,8 @@ eng::Task<> MetaScene::LoadNextChapterAsync() {
         loader->SetMetaPicture(int(_currentChapter));
         loader->Show(LoadingType::ChapterComplete, false);
     }
+    // The old chapter goes once the picture covers it.
+    co_await eng::Delay(UI_Loader::FADE_DURATION, _life.Token());
     std::string error;
     try {
         if (MetaManager* meta = Main::Meta()) meta->Clear();
