@@ -1,6 +1,7 @@
 #include "meta/MetaComponentTypes.h"
 
 #include "engine/assets/PropertyReader.h"
+#include "meta/CharacterAnimationObject.h"
 #include "meta/MetaChapterGroupObject.h"
 #include "meta/MetaChapterObject.h"
 #include "meta/MetaChapterSceneObject.h"
@@ -47,4 +48,7 @@ void MetaComponentTypes::Register() {
     Add<UI_Cutscene_Illust>();
     Add<UI_Dialogue>();
     Add<UI_Dialogue_Character>();
+    eng::RegisterComponentType<CharacterAnimationObject>(
+        CharacterAnimationObject::TYPE_NAME,
+        [](CharacterAnimationObject& c, eng::PropertyReader& r) { r.Read("id", c.id); });
 }
