@@ -147,4 +147,32 @@ TEST_F(MetaStoryScenario, TheDialogueShowsItsFirstLineAtOnceAndClosesAfterTheLas
     EXPECT_EQ(Main::UI()->GetPopup<UI_Dialogue>(), nullptr);
 }
 
+
+
+TEST_F(MetaStoryScenario, OnlyAQuickShortTapOnTheListAddsALine) {
+    UI_Cutscene* popup = Main::UI()->OpenPopup<UI_Cutscene>();
+    ASSERT_NE(popup, nullptr);
+    popup->Set(1, 2, 1);
+    StepFor(0.6);
+    eng::GameObject* list = Extensions::FindChild(popup->GetGameObject(), "CutSceneScrollView");
+    // The middle of the screen is on the list.
+    const eng::Vec2 at{540, 960};
+    const int before = ListCount(popup);
+    // Two taps 0.05 s apart: one line.
+    ASSERT_TRUE(h->TapObject(list->Path()).Ok());
+    StepFor(0.05);
+    ASSERT_TRUE(h->TapObject(list->Path()).Ok());
+    StepFor(0.3);
+    EXPECT_EQ(ListCount(popup), before + 1);
+    // A long press and a drag only scroll.
+    h->Hold(h->Screen(at), 0.4);
+    StepFor(0.3);
+    EXPECT_EQ(ListCount(popup), before + 1);
+    h->Drag(h->Screen(at), h->Screen({at.x, at.y + 15}), 0.1);
+    StepFor(0.3);
+    EXPECT_EQ(ListCount(popup), before + 1);
+    popup->Close();
+    StepFor(1);
+}
+
 } // namespace
