@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/anim/AnimSystem.h"
 #include "engine/assets/Assets.h"
 #include "engine/async/TaskScheduler.h"
 #include "engine/async/WorkerPool.h"
@@ -174,6 +175,7 @@ bool Runtime::Init() {
         if (!clip) error = "unreadable WAV";
         return clip;
     });
+    AnimSystem::Install();
     AudioSystem::Initialize(_options.headless ? AudioBackend::Silent : AudioBackend::Sdl);
     AudioSystem::SetClipResolver(
         [](std::string_view key) { return Assets::Get<AudioClip>(AssetKind::AudioClip, key); });
