@@ -147,8 +147,6 @@ TEST_F(MetaStoryScenario, TheDialogueShowsItsFirstLineAtOnceAndClosesAfterTheLas
     EXPECT_EQ(Main::UI()->GetPopup<UI_Dialogue>(), nullptr);
 }
 
-
-
 TEST_F(MetaStoryScenario, OnlyAQuickShortTapOnTheListAddsALine) {
     UI_Cutscene* popup = Main::UI()->OpenPopup<UI_Cutscene>();
     ASSERT_NE(popup, nullptr);
