@@ -69,6 +69,8 @@ void SpriteRenderer::DrawWorld(Renderer& renderer, const OrthoCamera& camera) co
     quad.pivot = pivot;
     quad.flipX = flipX;
     quad.flipY = flipY;
+    quad.reveal = _material.FillAmount();
+    quad.revealDirection = _material.Direction();
     renderer.DrawQuad(quad);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/world/Camera.h"
+#include "engine/world/ParticleSystem.h"
 #include "engine/world/SpriteRenderer.h"
 
 namespace eng {
@@ -25,6 +26,7 @@ std::vector<WorldDrawItem> WorldRenderer::Collect(const OrthoCamera& camera,
     SpriteRenderer::CollectDraws(camera, items);
     for (Collector collect : Collectors())
         collect(camera, items);
+    ParticleSystem::CollectDraws(camera, items);
     items.insert(items.end(), extra.begin(), extra.end());
     std::stable_sort(items.begin(), items.end(), [](const WorldDrawItem& a, const WorldDrawItem& b) {
         return WorldSortKey::Before(a.key, b.key);

@@ -1,7 +1,7 @@
 #pragma once
-/// The world pass of a camera: every active sprite renderer, the items of the registered collectors (and any
-/// extra items, such as camera-mode canvases) sorted by sorting group and layer, order, camera distance and
-/// creation order, then drawn.
+/// The world pass of a camera: every active sprite renderer and particle emitter, the items of the registered
+/// collectors (and any extra items, such as camera-mode canvases) sorted by sorting group and layer, order,
+/// camera distance and creation order, then drawn.
 #include <span>
 #include <vector>
 
