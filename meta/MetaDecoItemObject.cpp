@@ -13,17 +13,6 @@
 #include "meta/MetaPurchaseBtn.h"
 #include "meta/MetaScene.h"
 
-namespace {
-
-/// The reveal look on a sprite: 0 greyed out, 1 in full colour.
-void ApplyReveal(eng::SpriteRenderer& renderer, float amount) {
-    const float t = eng::Clamp01(amount);
-    const float grey = 0.45f + 0.55f * t;
-    renderer.SetColor({grey, grey, grey + 0.05f * (1 - t), 1});
-}
-
-} // namespace
-
 bool MetaDecoItemObject::Initialize() {
     if (!Entity::Initialize()) return false;
     _spriter = GetGameObject()->GetComponent<eng::SpriteRenderer>();
@@ -54,7 +43,7 @@ void MetaDecoItemObject::Set(MetaDecoItem* item) {
 
 void MetaDecoItemObject::SetFillAmount(float value) {
     _fillAmount = value;
-    if (_spriter) ApplyReveal(*_spriter, value);
+    if (_spriter) _spriter->SetMaterialFloat(FILL_AMOUNT, value);
 }
 
 eng::Task<> MetaDecoItemObject::MoveCamera() {

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
 #include "engine/world/Camera.h"
+#include "engine/world/CameraFollow.h"
 #include "frame/managers/GamePlayInput.h"
 #include "frame/managers/Main.h"
 #include "frame/utilities/Extensions.h"
@@ -36,8 +37,9 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     return output;
 }
 
-eng::Camera* CameraOf(eng::GameObject* object) {
-    return object ? object->GetComponent<eng::Camera>() : nullptr;
+/// The rig on the scene camera: it follows the camera target and gives the camera its size.
+eng::CameraFollow* RigOf(eng::GameObject* object) {
+    return object ? object->GetComponent<eng::CameraFollow>() : nullptr;
 }
 
 } // namespace
@@ -46,7 +48,12 @@ MetaInputController::MetaInputController(eng::GameObject* camera) : _camera(came
     eng::GameObject* target = eng::GameObject::Create(CAMERA_TARGET);
     target->GetTransform().SetPosition({0, 0, 0});
     _cameraTarget = target;
-    if (eng::Camera* lens = CameraOf(camera)) lens->SetOrthographicSize(DEFAULT_ZOOM);
+    eng::CameraFollow* rig = RigOf(camera);
+    if (!rig && camera) rig = camera->AddComponent<eng::CameraFollow>();
+    if (rig) {
+        rig->SetTarget(&target->GetTransform());
+        rig->SetOrthographicSize(DEFAULT_ZOOM);
+    }
     CalculateClampedBounds();
 
     _inputActions = std::make_unique<GamePlayInput>();
@@ -91,6 +98,7 @@ void MetaInputController::OnDestroy() {
         _inputActions->Dispose();
         _inputActions.reset();
     }
+    if (eng::CameraFollow* rig = RigOf(_camera.Get())) rig->SetTarget(nullptr);
     if (eng::GameObject* target = _cameraTarget.Get()) eng::GameObject::Destroy(target);
     _cameraTarget.Reset();
     _followTarget.Reset();
@@ -168,12 +176,12 @@ void MetaInputController::FollowStep() {
 }
 
 float MetaInputController::Zoom() const {
-    eng::Camera* lens = CameraOf(_camera.Get());
-    return lens ? lens->OrthographicSize() : _targetZoom;
+    eng::CameraFollow* rig = RigOf(_camera.Get());
+    return rig ? rig->OrthographicSize() : _targetZoom;
 }
 
 void MetaInputController::SetZoom(float size) {
-    if (eng::Camera* lens = CameraOf(_camera.Get())) lens->SetOrthographicSize(size);
+    if (eng::CameraFollow* rig = RigOf(_camera.Get())) rig->SetOrthographicSize(size);
 }
 
 eng::Vec2 MetaInputController::Position() const {

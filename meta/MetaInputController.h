@@ -1,8 +1,8 @@
 #pragma once
 /// The decoration scene's camera: one finger pans, two fingers (or the wheel) pinch-zoom, the zoom eases to
 /// its target, the view stays inside the world bounds, and the scene's models drive scripted moves, zooms
-/// and follows. It moves an invisible "CameraTarget" object that the scene camera follows and sets the
-/// camera's orthographic size.
+/// and follows. It moves an invisible "CameraTarget" object that the scene camera's follow rig follows, and
+/// sets the rig's orthographic size.
 #include <cstdint>
 #include <memory>
 
@@ -34,7 +34,8 @@ public:
     static constexpr float WORLD_EXTENT = 20;
     static constexpr const char* CAMERA_TARGET = "CameraTarget";
 
-    /// The camera is the object holding the scene camera; its size is the zoom.
+    /// The camera is the object holding the scene camera and its follow rig (added when missing); the rig's
+    /// size is the zoom.
     explicit MetaInputController(eng::GameObject* camera);
     ~MetaInputController();
     MetaInputController(const MetaInputController&) = delete;

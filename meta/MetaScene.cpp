@@ -220,18 +220,7 @@ eng::Task<> MetaScene::UnloadGameResourceAsync() {
 }
 
 void MetaScene::LateUpdate() {
-    if (!_metaController) return;
-    _metaController->Update();
-    FollowCameraTarget();
-}
-
-void MetaScene::FollowCameraTarget() {
-    eng::GameObject* camera = _metaCamera.Get();
-    eng::GameObject* target = _metaController->CameraTarget();
-    if (!camera || !target) return;
-    const eng::Vec3 at = target->GetTransform().Position();
-    const eng::Vec3 old = camera->GetTransform().Position();
-    camera->GetTransform().SetPosition({at.x, at.y, old.z});
+    if (_metaController) _metaController->Update();
 }
 
 void MetaScene::OnDisable() {

@@ -98,8 +98,6 @@ private:
     /// Screen and camera input back after a chapter change, also a failed one.
     void EndChapterChange();
     void DestroyController();
-    /// The scene camera stands over the camera target.
-    void FollowCameraTarget();
 
     static inline GameState _gameState = GameState::None;
 

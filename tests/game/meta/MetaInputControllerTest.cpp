@@ -127,6 +127,25 @@ TEST_F(MetaInputControllerTest, TwoFingersPinchTheZoomAndBlockDraggingUntilBothA
     EXPECT_NEAR(camera->Zoom(), MetaInputController::MIN_ZOOM, 0.01) << "the size eased to its target";
 }
 
+TEST_F(MetaInputControllerTest, TheWheelPinchesOnTheDesktop) {
+    camera->SetZoomImmediate(10);
+    // Up spreads the synthetic fingers: the view comes closer; down takes it back out.
+    for (int i = 0; i < 3; ++i) {
+        eng::Input::InjectWheel({0, 1});
+        Frame(2);
+    }
+    Frame(30);
+    const float closer = camera->TargetZoom();
+    EXPECT_LT(closer, 10);
+    EXPECT_FALSE(camera->IsPinching()) << "the gesture ends a moment after the last notch";
+    for (int i = 0; i < 3; ++i) {
+        eng::Input::InjectWheel({0, -1});
+        Frame(2);
+    }
+    Frame(30);
+    EXPECT_GT(camera->TargetZoom(), closer);
+}
+
 TEST_F(MetaInputControllerTest, ScriptedMovesRefuseToOverlapAndAResetKeepsWhatWasReached) {
     camera->SetZoomImmediate(10);
     camera->MoveToImmediate({0, 0});
