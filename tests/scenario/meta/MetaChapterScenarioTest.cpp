@@ -89,7 +89,7 @@ TEST_F(MetaChapterScenario, FinishingChapterOneShowsItsPictureAndMovesOnToChapte
 
     // A restart comes back to chapter 2, its first spot open.
     h->FocusLost();
-    ASSERT_TRUE(Restart());
+    ASSERT_TRUE(RestartToBoard());
     ASSERT_TRUE(EnterMeta());
     EXPECT_EQ(Chapter()->Chapter(), 2u);
     EXPECT_FALSE(Spot(1, 11)->IsPurchased());
@@ -102,7 +102,7 @@ TEST_F(MetaChapterScenario, TheLastChapterStaysOnScreenDoneAndAStartSnapshotSurv
     // Chapter 2's start was recorded when it was built, and is saved with the record.
     ASSERT_TRUE(Meta()->GetChapterCumulativeInfo(2).has_value());
     h->FocusLost();
-    ASSERT_TRUE(Restart());
+    ASSERT_TRUE(RestartToBoard());
     ASSERT_TRUE(Meta()->GetChapterCumulativeInfo(2).has_value())
         << "the chapter's start kept across the restart";
     ASSERT_TRUE(EnterMeta());

@@ -33,21 +33,12 @@
 #include "meta/UI_MetaScene.h"
 #include "tests/game/frame/boot/BootFixture.h"
 
-class MetaFixture : public BootFixture {
+class MetaFixture : public RestartableBootFixture {
 protected:
     static constexpr const char* GO_META =
         "@UI_Root/UI_GameScene/HUD_Order/OrderListScrollView/Viewport/Content/UI_GoMetaCell";
 
-    MetaFixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qh-meta-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dataDir = pattern;
-        if (!dataDir.empty()) LeftoverFolders().paths.push_back(dataDir);
-        h.reset();
-        ResetStatics();
-        ResetMetaStatics();
-        InstallNetworkFakes();
-        NewHarness();
-    }
+    MetaFixture() { ResetMetaStatics(); }
     ~MetaFixture() override { ResetMetaStatics(); }
 
     static void ResetMetaStatics() {
@@ -55,30 +46,10 @@ protected:
         MetaInputController::SetAllowInput(true);
         MetaSceneServices::ResetForTests();
     }
-
-    void NewHarness() {
-        FrameRecords::Set(nullptr);
-        eng::Platform::SetLanguageOverride("en");
-        eng::Platform::SetRegionOverride("KR");
-        eng::Harness::Options options;
-        options.dataDir = dataDir;
-        h = std::make_unique<eng::Harness>(options);
-        GameStartup::RegisterTypes();
-        GameStartup::SettleLookupsEachFrame(h->GetEngine());
-    }
-    /// Quits as the game does (the records are written) and boots again on the same folder, onto the board.
-    bool Restart() {
-        h->GetRuntime().Quit();
-        Halvmark::Preference::Prefs::ResetForTests();
-        PrefSystem::WaitForWrites();
-        Prefs::ResetForTests();
-        Main::ResetForTests();
-        h.reset();
-        Main::SetLoader(nullptr);
-        ResetStatics();
+    /// Quits as the game does and boots again on the same folder, onto the board.
+    bool RestartToBoard() {
+        Restart();
         ResetMetaStatics();
-        InstallNetworkFakes();
-        NewHarness();
         return BootToBoard();
     }
 
@@ -158,19 +129,4 @@ protected:
         }
         return names;
     }
-
-    struct FolderList {
-        ~FolderList() {
-            std::error_code ec;
-            for (const std::string& path : paths)
-                std::filesystem::remove_all(path, ec);
-        }
-        std::vector<std::string> paths;
-    };
-    static FolderList& LeftoverFolders() {
-        static FolderList list;
-        return list;
-    }
-
-    std::string dataDir;
 };

@@ -99,7 +99,7 @@ TEST_F(MetaPurchaseScenario, AFreshSaveBuysTheFirstSpotFromTheStartingGold) {
 
     // A restart shows the spot bought and filled, and buys no more.
     h->FocusLost();
-    ASSERT_TRUE(Restart());
+    ASSERT_TRUE(RestartToBoard());
     ASSERT_TRUE(EnterMeta());
     MetaDecoItem* again = Spot(1, 11);
     ASSERT_NE(again, nullptr);

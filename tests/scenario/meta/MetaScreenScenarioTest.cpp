@@ -52,7 +52,7 @@ TEST_F(MetaScreenScenario, AFeatureButtonWaitsForItsTutorialStepAndPointsUntilTa
     Screen()->HideUI(true);
     EXPECT_FALSE(Extensions::FindChild(roulette, "finger")->ActiveSelf());
     h->FocusLost();
-    ASSERT_TRUE(Restart());
+    ASSERT_TRUE(RestartToBoard());
     ASSERT_TRUE(EnterMeta());
     roulette = Child("button_Roulette");
     EXPECT_TRUE(roulette->ActiveSelf());
