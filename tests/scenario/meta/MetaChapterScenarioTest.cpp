@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "data/Prefs/PlayPrefs.h"
+#include "engine/anim/TimelineAsset.h"
+#include "engine/anim/TimelinePlayer.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "frame/scenes/UI_Loader.h"
 #include "frame/utilities/Extensions.h"
+#include "meta/MetaChapterObject.h"
 #include "tests/scenario/meta/MetaFixture.h"
 #include "ui/UI_Image.h"
 
@@ -118,6 +122,31 @@ TEST_F(MetaChapterScenario, TheLastChapterStaysOnScreenDoneAndAStartSnapshotSurv
         EXPECT_TRUE(scene->Object()->GetGameObject()->ActiveSelf());
     }
     EXPECT_TRUE(MetaScene::Current()->SceneUI()->PurchaseButtons().empty());
+    // Its closing timeline plays from its middle.
+    ASSERT_NE(Chapter()->Object()->Director()->GetAsset(), nullptr);
+    EXPECT_EQ(Chapter()->Object()->Director()->GetAsset()->Name(), "Cutscene_02_End");
+}
+
+TEST_F(MetaChapterScenario, TheDeveloperJumpReopensAChapterWhoseSpotsPayNoExperienceAgain) {
+    BuyChapterQuickly();
+    ASSERT_TRUE(StepUntil([] { return Chapter() && Chapter()->Chapter() == 2 && MetaReady(); }, 6));
+    // Only unlocked chapters can be looked at, and only in the decoration scene.
+    EXPECT_FALSE(Main::Meta()->NavigateToChapter(3));
+    EXPECT_EQ(Chapter()->Chapter(), 2u);
+
+    Main::Meta()->MoveChapter(1);
+    ASSERT_TRUE(StepUntil([] { return Chapter() && Chapter()->Chapter() == 1 && MetaReady(); }, 6));
+    EXPECT_EQ(Meta()->Chapter().Value(), 1u);
+    EXPECT_EQ(Meta()->Group().Value(), 1u);
+    MetaDecoItem* door = Spot(1, 11);
+    EXPECT_FALSE(door->IsPurchased());
+    EXPECT_TRUE(Meta()->GetDecoData(1, 1, 11).isExpReceived);
+    const uint32_t exp = Prefs::Get<PlayPrefs>()->Exp().Value();
+    const uint32_t level = Prefs::Get<PlayPrefs>()->Level().Value();
+    door->Object()->PurchaseBtn()->OnClickButton();
+    EXPECT_EQ(Prefs::Get<PlayPrefs>()->Exp().Value(), exp);
+    EXPECT_EQ(Prefs::Get<PlayPrefs>()->Level().Value(), level);
+    EXPECT_EQ(Tracked("te_magnifier_collect").back().properties["reward_xp"], 7);
 }
 
 } // namespace
