@@ -6,6 +6,7 @@
 #include "data/Prefs/ActionLogPrefs.h"
 #include "data/Prefs/Prefs.h"
 #include "frame/managers/Main.h"
+#include "frame/utilities/Enums.h"
 #include "meta/CharacterObject.h"
 
 Character::Character(int characterId) : _id(characterId) {

@@ -1,7 +1,7 @@
 #include "meta/CharacterObject.h"
 
 #include "data/CharacterProperty.h"
-#include "data/Enums.h"
+#include "frame/utilities/Enums.h"
 #include "engine/anim/SkeletonAnimator.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/base/Log.h"

@@ -7,7 +7,7 @@
 
 #include "data/MetaDataSO.h"
 #include "data/OrderedMap.h"
-#include "data/RewardItem.h"
+#include "frame/types/RewardItem.h"
 #include "engine/core/Object.h"
 
 class MetaChapter;

@@ -9,7 +9,7 @@
 #include "data/MetaDataSO.h"
 #include "data/MetaProperty.h"
 #include "data/Prefs/MetaPrefs.h"
-#include "data/RewardItem.h"
+#include "frame/types/RewardItem.h"
 #include "engine/async/CompletionSource.h"
 #include "engine/async/FrameWaits.h"
 #include "engine/async/WhenAll.h"

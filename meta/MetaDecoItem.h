@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/RewardItem.h"
+#include "frame/types/RewardItem.h"
 #include "engine/async/Task.h"
 #include "engine/base/Cancellation.h"
 #include "engine/core/Object.h"

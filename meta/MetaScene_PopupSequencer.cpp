@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "board/scene/GameContentsManager.h"
-#include "data/Enums.h"
+#include "frame/utilities/Enums.h"
 #include "data/MiniBoardEventType.h"
 #include "data/Prefs/DailyGiftPrefs.h"
 #include "data/Prefs/Prefs.h"

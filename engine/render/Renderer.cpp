@@ -4,6 +4,7 @@
 #include "engine/render/EdgeFlash.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/render/TextLayout.h"
+#include "engine/render/TriangleSplit.h"
 
 #include <array>
 #include <cmath>
@@ -16,6 +17,8 @@ namespace {
 constexpr int QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
 /// Brightness of the unrevealed look.
 constexpr float REVEAL_DARKEN = 0.6f;
+/// Largest turned triangle, in pixels across, the software renderer is given.
+constexpr float SPLIT_EXTENT = 256;
 constexpr int CORNER_SEGMENTS = 8;
 constexpr int HOLE_SEGMENTS = 64;
 
@@ -166,9 +169,10 @@ void ClipTriangle(const SDL_Vertex (&tri)[3], const float (&d)[3], bool keepBelo
 
 } // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl)
-    : _sdl(sdl), _alive(std::make_shared<int>(0)), _glyphs(std::make_unique<GlyphCache>(sdl)) {
+Renderer::Renderer(SDL_Renderer* sdl) : _sdl(sdl), _glyphs(std::make_unique<GlyphCache>(sdl)) {
     SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    _splitTurned = SDL_GetRendererInfo(_sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     _frameHeight = Height();
     _textVertices.reserve(256);
 }
@@ -180,7 +184,7 @@ Renderer::~Renderer() {
 void Renderer::DestroySdl() {
     _glyphs.reset();
     // Textures still held elsewhere see their owner gone; SDL frees them with the renderer.
-    _alive.reset();
+    _alive.End();
     if (_sdl) SDL_DestroyRenderer(_sdl);
     _sdl = nullptr;
 }
@@ -210,7 +214,7 @@ std::shared_ptr<Texture> Renderer::CreateTexture(int w, int h, const uint8_t* rg
     SDL_UpdateTexture(texture, nullptr, rgba, w * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::shared_ptr<Texture>(new Texture(texture, w, h, _alive));
+    return std::shared_ptr<Texture>(new Texture(texture, w, h, _alive.GetWatch()));
 }
 
 std::shared_ptr<Texture> Renderer::CreateTexture(const PixelBuffer& pixels) {
@@ -232,7 +236,7 @@ std::shared_ptr<Texture> Renderer::LoadTexture(const std::string& pngPath) {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::shared_ptr<Texture>(new Texture(texture, w, h, _alive));
+    return std::shared_ptr<Texture>(new Texture(texture, w, h, _alive.GetWatch()));
 }
 
 void Renderer::BeginFrame(Color clear) {
@@ -386,6 +390,13 @@ void Renderer::Submit(const Texture* texture, SDL_Vertex* vertices, int vertexCo
     }
     SDL_Texture* native = texture->Native();
     if (!native) return;
+    if (_splitTurned &&
+        SplitTurnedTriangles(vertices, indices, indexCount, SPLIT_EXTENT, _splitVertices, _splitIndices)) {
+        vertices = _splitVertices.data();
+        vertexCount = int(_splitVertices.size());
+        indices = _splitIndices.data();
+        indexCount = int(_splitIndices.size());
+    }
     if (reveal < 1) {
         if (SDL_Texture* grey = GreyOf(*texture)) {
             // Grey, darkened copy underneath, the normal image faded in over it.

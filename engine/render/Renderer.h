@@ -167,13 +167,17 @@ private:
     float ToSdlY(float y) const { return float(_frameHeight) - y; }
 
     SDL_Renderer* _sdl = nullptr;
-    std::shared_ptr<int> _alive;
+    LifetimeToken _alive;
     std::unique_ptr<GlyphCache> _glyphs;
     std::vector<Rect> _clips;
     bool _clipEmpty = false;
     int _frameHeight = 0;
     bool _neverSleep = false;
     std::vector<SDL_Vertex> _textVertices;
+    /// SDL's software renderer needs large turned triangles split (TriangleSplit.h).
+    bool _splitTurned = false;
+    std::vector<SDL_Vertex> _splitVertices;
+    std::vector<int> _splitIndices;
     std::vector<int> _quadIndices;
     /// Scratch meshes of swept reveals: the revealed part, then the rest.
     std::vector<SDL_Vertex> _sweptVertices[2];

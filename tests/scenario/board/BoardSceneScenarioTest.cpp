@@ -29,15 +29,6 @@ namespace {
 /// Boots with the real save records in a data folder that outlives a restart, in a country with analytics on.
 class BoardSceneScenario : public RestartableBootFixture {
 protected:
-    BoardSceneScenario() { GameScene::screen = {}; }
-    ~BoardSceneScenario() override { GameScene::screen = {}; }
-
-    static std::vector<sdk::CallRecord> Tracked(const std::string& name) {
-        std::vector<sdk::CallRecord> found;
-        for (const auto& record : sdk::Sdk::StandIns().eventAnalytics.Recorder().Find("track"))
-            if (record.name == name) found.push_back(record);
-        return found;
-    }
     /// "group_value" of the item model on every cell that holds one, by cell key.
     static std::map<std::string, std::string> BoardItems() {
         std::map<std::string, std::string> items;

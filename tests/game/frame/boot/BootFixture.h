@@ -42,49 +42,17 @@ protected:
     static constexpr double FRAME = 1.0 / 60.0;
 
     BootFixture() {
-        ResetStatics();
-        eng::Platform::SetLanguageOverride("en");
-        eng::Platform::SetRegionOverride("FR");
-        records = std::make_shared<MemoryFrameRecords>();
-        FrameRecords::Set(records);
+        SetDevice("FR");
+        records = UseMemoryRecords();
         InstallNetworkFakes();
         h = std::make_unique<eng::Harness>();
         GameStartup::RegisterTypes();
         GameStartup::SettleLookupsEachFrame(h->GetEngine());
     }
     ~BootFixture() override {
-        EndRun();
-        FrameRecords::Set(nullptr);
-        NetworkConfigSO::SetInstance(nullptr);
-    }
-
-    /// The run ends as the game's does, while Main and its managers still live: the records are written,
-    /// then everything the run set up goes.
-    void EndRun() {
-        if (!h) return;
+        // The run ends as the game's does, while Main and its managers still live.
         h->GetRuntime().Quit();
-        Halvmark::Preference::Prefs::ResetForTests();
-        PrefSystem::WaitForWrites();
-        Prefs::ResetForTests();
-        Main::ResetForTests();
-        h.reset();
-        ResetStatics();
-    }
-
-    static void ResetStatics() {
-        sdk::Sdk::Reset();
-        MainInitializer::ResetForTests();
-        ProjectWorkflowSO::ResetForTests();
-        Haptic::ResetForTests();
-        GameEvents::ClearAll();
-        ResetPlatformServices();
-        NetworkManager::ResetForTests();
-        NetworkConnectionManager::ResetForTests();
-        NetworkEvent::ResetForTests();
-        eng::NetProbes::ResetForTests();
-        eng::Platform::ResetForTests();
-        eng::Resources::UnloadAll();
-        eng::Prefabs::ClearCache();
+        EndWorld();
     }
 
     /// The whole game from its boot scene, as the game binary starts it.
@@ -119,8 +87,7 @@ protected:
         if (mkdtemp(pattern.data())) dataDir = pattern;
         // The base tears the last run down after this fixture is gone, so the folder goes at exit.
         if (!dataDir.empty()) LeftoverFolders().paths.push_back(dataDir);
-        h.reset();
-        ResetStatics();
+        EndWorld();
         InstallNetworkFakes();
         NewHarness();
     }
@@ -128,8 +95,7 @@ protected:
     /// A harness on the shared folder, set up as the game binary starts.
     void NewHarness() {
         FrameRecords::Set(nullptr);
-        eng::Platform::SetLanguageOverride("en");
-        eng::Platform::SetRegionOverride("KR");
+        SetDevice("KR");
         eng::Harness::Options options;
         options.dataDir = dataDir;
         h = std::make_unique<eng::Harness>(options);
@@ -138,7 +104,8 @@ protected:
     }
     /// Quits as the game does (the records are written) and starts the game again on the same folder.
     void Restart() {
-        EndRun();
+        h->GetRuntime().Quit();
+        EndWorld();
         // The boot driver went with the old run; the new one sets itself when it starts.
         Main::SetLoader(nullptr);
         InstallNetworkFakes();
