@@ -17,6 +17,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/KeyValueStore.h"
 #include "engine/base/Platform.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/net/NetProbes.h"
 #include "engine/testing/Harness.h"
@@ -49,6 +50,10 @@
 #include "services/platform/PlatformSdkSettings.h"
 #include "ui/GenerateCellsFromData.h"
 #include "ui/UiServices.h"
+#include "uimodule/components/EventBtn.h"
+#include "uimodule/time/TimeController.h"
+#include "uimodule/UiModuleServices.h"
+#include "uimodule/utility/InputControlUtility.h"
 
 void TestWorld::EndWorld() {
     if (h) {
@@ -128,4 +133,12 @@ void TestWorld::ResetGlobals() {
     NetworkConnectionManager::ResetForTests();
     NetworkEvent::ResetForTests();
     NetworkConfigSO::SetInstance(nullptr);
+
+    // The framework's UI module.
+    uimodule::UiModuleServices::Reset();
+    uimodule::InputControlUtility::Reset();
+    uimodule::EventBtn::UnlockAllBtn();
+    uimodule::TimeController::ClearAllCustomIntervals();
+    if (!uimodule::TimeController::IsRunning()) uimodule::TimeController::ResumeAllUpdates();
+    eng::Time::SetTimeScale(1);
 }
