@@ -1,7 +1,6 @@
 #include "meta/CharacterObject.h"
 
 #include "data/CharacterProperty.h"
-#include "frame/utilities/Enums.h"
 #include "engine/anim/SkeletonAnimator.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/base/Log.h"
@@ -10,6 +9,7 @@
 #include "engine/world/SpriteRenderer.h"
 #include "frame/assets/ResourceManager.h"
 #include "frame/managers/Main.h"
+#include "frame/utilities/Enums.h"
 #include "meta/Character.h"
 
 bool CharacterObject::Initialize() {

@@ -7,8 +7,8 @@
 
 #include "data/MetaDataSO.h"
 #include "data/OrderedMap.h"
-#include "frame/types/RewardItem.h"
 #include "engine/core/Object.h"
+#include "frame/types/RewardItem.h"
 
 class MetaChapter;
 class MetaChapterGroup;

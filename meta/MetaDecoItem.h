@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/types/RewardItem.h"
 #include "engine/async/Task.h"
 #include "engine/base/Cancellation.h"
 #include "engine/core/Object.h"
+#include "frame/types/RewardItem.h"
 
 class MetaChapterGroup;
 class MetaChapterScene;

@@ -4,11 +4,11 @@
 #include <cctype>
 
 #include "board/scene/GameContentsManager.h"
-#include "frame/utilities/Enums.h"
 #include "data/MiniBoardEventType.h"
 #include "data/Prefs/DailyGiftPrefs.h"
 #include "data/Prefs/Prefs.h"
 #include "frame/managers/Main.h"
+#include "frame/utilities/Enums.h"
 #include "meta/MetaSceneServices.h"
 #include "ui/UIManager.h"
 
