@@ -11,7 +11,7 @@
 bool UI_Button_DailyGift::Initialize() {
     if (!UI_Button::Initialize()) return false;
     _alertTr = Utilities::FindChild(GetGameObject(), "alert");
-    if (DailyGiftPrefs* prefs = Prefs::Get<DailyGiftPrefs>()) {
+    if (DailyGiftPrefs* prefs = Prefs::IsInitialized() ? Prefs::Get<DailyGiftPrefs>() : nullptr) {
         prefs->OnDataUpdate.Remove(this, &UI_Button_DailyGift::CheckAlert);
         prefs->OnDataUpdate.Add(this, &UI_Button_DailyGift::CheckAlert);
     }
@@ -29,14 +29,15 @@ void UI_Button_DailyGift::OnEnable() {
 }
 
 void UI_Button_DailyGift::OnDestroy() {
-    if (IsInitialized())
+    // The records may have gone first (the game shutting down): then there is nothing to leave.
+    if (IsInitialized() && Prefs::IsInitialized())
         if (DailyGiftPrefs* prefs = Prefs::Get<DailyGiftPrefs>())
             prefs->OnDataUpdate.Remove(this, &UI_Button_DailyGift::CheckAlert);
     UI_Button::OnDestroy();
 }
 
 void UI_Button_DailyGift::CheckAlert() {
-    DailyGiftPrefs* prefs = Prefs::Get<DailyGiftPrefs>();
+    DailyGiftPrefs* prefs = Prefs::IsInitialized() ? Prefs::Get<DailyGiftPrefs>() : nullptr;
     if (_alertTr) _alertTr->SetActive(prefs && prefs->CanReceive(Key(), true));
 }
 
