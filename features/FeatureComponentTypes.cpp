@@ -29,6 +29,7 @@
 #include "features/UI_LocalizedLabel.h"
 #include "frame/managers/Main.h"
 #include "hud/UI_GameBottom.h"
+#include "meta/MetaSceneServices.h"
 #include "ui/UIManager.h"
 #include "ui/UiServices.h"
 
@@ -70,6 +71,7 @@ void FeatureComponentTypes::Register() {
     AddUi<UI_DailyGift_Cell>();
     AddUi<UI_DailyQuest>();
     AddUi<UI_DailyQuest_Cell>();
+    UiServices::openDailyQuest = [] { UI_DailyQuest::Open(); };
 
     // Collection book.
     AddUi<UI_CollectionBook>();
@@ -91,11 +93,13 @@ void FeatureComponentTypes::Register() {
             r.ReadSprite("toggleOff", off);
             t.SetSprites(std::move(on), std::move(off));
         });
+    MetaSceneServices::openCollectionBook = [] { UI_CollectionBook::Open(); };
 
     // Settings.
     AddUi<UI_Setting>();
     AddUi<UI_Setting_PlayInfo>();
     AddUi<UI_Setting_Privacy>();
+    UiServices::openSettings = [] { UI_Setting::Open(); };
 
 #ifdef QH_DEV_PANEL
     // Developer panel (development builds only).
