@@ -23,6 +23,8 @@
 #include "frame/managers/Main.h"
 #include "frame/utilities/Utilities.h"
 #include "hud/ItemCollector.h"
+#include "meta/MetaManager.h"
+#include "meta/MetaScene.h"
 #include "ui/UI_Button.h"
 
 namespace {
@@ -108,19 +110,17 @@ bool UI_Dev::MoveChapter(std::string_view text) {
         eng::Log::WarningF("[UI_Dev] there is no chapter '{}'", text);
         return false;
     }
-    if (!moveChapter) {
-        eng::Log::Warning("[UI_Dev] the decoration game cannot change chapter here");
+    MetaManager* decoration = Main::Meta();
+    if (!decoration) {
+        eng::Log::Warning("[UI_Dev] the decoration game is not running");
         return false;
     }
-    moveChapter(uint32_t(*chapter));
+    decoration->MoveChapter(uint32_t(*chapter));
     return true;
 }
 
 void UI_Dev::ChangeBuildEffect() {
-    if (changeBuildEffect)
-        changeBuildEffect();
-    else
-        eng::Log::Warning("[UI_Dev] the decoration game's build animation cannot be switched here");
+    MetaScene::IsBuildEffectOff = !MetaScene::IsBuildEffectOff;
 }
 
 void UI_Dev::LevelUpAllOrigins() {

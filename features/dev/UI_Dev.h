@@ -19,10 +19,6 @@ public:
     /// The level of the mini-board item the event command stores.
     static constexpr int MINIBOARD_ITEM_LEVEL = 10;
 
-    /// The decoration game's chapter jump and build-animation switch, installed by the decoration scene.
-    static inline std::function<void(uint32_t chapter)> moveChapter;
-    static inline std::function<void()> changeBuildEffect;
-
     bool AllowDuplicate() const override { return false; }
     bool Initialize() override;
 

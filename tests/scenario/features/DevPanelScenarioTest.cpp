@@ -19,6 +19,7 @@
 #include "data/Prefs/ActionLogPrefs.h"
 #include "data/Prefs/CurrencyPrefs.h"
 #include "data/Prefs/ItemStoragePrefs.h"
+#include "data/Prefs/MetaPrefs.h"
 #include "data/Prefs/OrderPrefs.h"
 #include "engine/assets/AssetRoots.h"
 #include "engine/base/Log.h"
@@ -29,6 +30,7 @@
 #include "features/dev/UI_Dev.h"
 #include "features/dev/UI_DevButton.h"
 #include "features/dev/UI_DevPassword.h"
+#include "meta/MetaScene.h"
 #include "tests/scenario/features/BoardPopupScenario.h"
 
 namespace {
@@ -43,7 +45,7 @@ protected:
         DevPanelSettings::LoadFrom(settingsFile);
     }
     void TearDown() override {
-        UI_Dev::moveChapter = {};
+        MetaScene::IsBuildEffectOff = false;
         UI_DevPassword::ResetAttempts();
         DevPanelSettings::LoadFrom(eng::AssetRoots::ShippedPath(DevPanelSettings::FILE));
         BoardPopupScenario::TearDown();
@@ -163,14 +165,29 @@ TEST_F(DevPanelScenario, JumpsGoOnlyToWavesAndChaptersThatExist) {
     EXPECT_EQ(orders->CurrentWave(), 3);
     EXPECT_FALSE(Main::Order()->Orders().empty());
 
-    std::vector<uint32_t> moved;
-    UI_Dev::moveChapter = [&](uint32_t chapter) { moved.push_back(chapter); };
+    MetaPrefs* meta = Prefs::Get<MetaPrefs>();
+    const uint32_t chapter = meta->Chapter().Value();
     const uint32_t last = Main::Data()->MetaDataSo()->GetMaxChapter();
+    ASSERT_GT(last, chapter);
     for (const std::string& text :
          {std::string("0"), std::string("-1"), std::to_string(last + 1), std::string("one")})
         EXPECT_FALSE(panel->MoveChapter(text)) << text;
-    EXPECT_TRUE(panel->MoveChapter(std::to_string(last)));
-    EXPECT_EQ(moved, (std::vector<uint32_t>{last}));
+    EXPECT_EQ(meta->Chapter().Value(), chapter);
+    auto* chapterField = Utilities::FindChild<eng::InputField>(panel, "InputChapter");
+    ASSERT_NE(chapterField, nullptr);
+    chapterField->SetText(std::to_string(last));
+    ASSERT_TRUE(h->TapObject("UI_Dev/Popup/Inputs/Row_InputChapter/button_Chapter").Ok());
+    EXPECT_EQ(meta->Chapter().Value(), last);
+    EXPECT_EQ(meta->Scene().Value(), MetaPrefs::INITIAL_SCENE);
+}
+
+TEST_F(DevPanelScenario, TheBuildEffectCommandSwitchesTheDecorationAnimation) {
+    ASSERT_NE(Panel(), nullptr);
+    ASSERT_FALSE(MetaScene::IsBuildEffectOff);
+    ASSERT_TRUE(h->TapObject("UI_Dev/Popup/Commands/BuildEffect").Ok());
+    EXPECT_TRUE(MetaScene::IsBuildEffectOff);
+    ASSERT_TRUE(h->TapObject("UI_Dev/Popup/Commands/BuildEffect").Ok());
+    EXPECT_FALSE(MetaScene::IsBuildEffectOff);
 }
 
 TEST_F(DevPanelScenario, OriginsRiseOneLevelUnlessAtTheTop) {
