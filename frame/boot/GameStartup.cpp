@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "features/FeatureComponentTypes.h"
 #include "frame/boot/GlobalLifetimeScope.h"
 #include "frame/boot/LocalizationInitializer.h"
 #include "frame/boot/MainInitializer.h"
@@ -109,6 +110,7 @@ void GameStartup::RegisterTypes() {
     ConnectUiModule();
     BoardComponentTypes::Register();
     HudComponentTypes::Register();
+    FeatureComponentTypes::Register();
     MetaComponentTypes::Register();
 
     eng::RegisterComponentType<MainInitializer>(MainInitializer::TYPE_NAME);
