@@ -18,6 +18,7 @@
 #include "ui/UI_Button.h"
 #include "ui/UI_Canvas.h"
 #include "ui/UI_CloseButton.h"
+#include "ui/UI_IAPButton.h"
 #include "ui/UI_Image.h"
 #include "ui/UI_InfoButton.h"
 #include "ui/UI_LowGold.h"
@@ -150,6 +151,10 @@ void UiComponentTypes::Register() {
     AddUi<UI_ToggleGroup>();
     AddUi<RewardItemCell>([](RewardItemCell& c, PropertyReader& r) { r.Read("isPlusExist", c.isPlusExist); });
     AddUi<UI_InfoButton>();
+    AddUi<UI_IAPButton>([](UI_IAPButton& b, PropertyReader& r) {
+        std::string sku;
+        if (r.Read("skuId", sku)) b.SetSkuId(std::move(sku));
+    });
     AddUi<UI_SkipButton>();
     AddUi<UI_AnimatedLayoutGroup>([](UI_AnimatedLayoutGroup& g, PropertyReader& r) {
         r.Read("animationDuration", g.animationDuration);
