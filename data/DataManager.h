@@ -62,6 +62,8 @@ public:
     void PrefsInitialize();
 
     void SetServices(Services services);
+    /// The services handed in so far (an owner replaces its own and keeps the others).
+    const Services& GetServices() const { return _services; }
     /// Replaces only the energy service; the energy manager hands itself in when it initialises.
     void SetUseEnergy(std::function<bool(std::string_view reason, int64_t amount)> useEnergy);
 

@@ -7,6 +7,7 @@
 #include "engine/async/FrameWaits.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "features/FeatureServices.h"
 #include "frame/boot/MainInitializer.h"
 #include "frame/managers/EventManager.h"
 #include "frame/managers/GameEvents.h"
@@ -75,6 +76,7 @@ bool IAPManager::Initialize() {
     IAPCallback::OnShowLoading.Add(this, &IAPManager::OnShowLoading);
     IAPCallback::OnHideLoading.Remove(this, &IAPManager::OnHideLoading);
     IAPCallback::OnHideLoading.Add(this, &IAPManager::OnHideLoading);
+    FeatureServices::Connect();
     // Started only now, so purchases an earlier run left unfinished are delivered to the listeners above.
     IAP::Initialize();
     return true;

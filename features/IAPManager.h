@@ -32,7 +32,7 @@ public:
     ~IAPManager() override;
 
     /// First call only: takes IAPPrefs, builds the catalogue and the sale rules, listens to the store and the
-    /// buy buttons, then starts the store.
+    /// buy buttons, connects the feature popups to their openers, then starts the store.
     bool Initialize() override;
 
     /// Stores the rule under its sku, replacing an earlier one; a missing rule or sku is logged.

@@ -7,8 +7,8 @@
 #include "engine/async/FrameWaits.h"
 #include "engine/async/RunOnWorker.h"
 #include "engine/base/Log.h"
-#include "engine/base/Platform.h"
 #include "features/IAPCatalogItem.h"
+#include "features/RewardOrigin.h"
 #include "frame/managers/Main.h"
 #include "hud/ItemCollector.h"
 #include "services/store/IAP.h"
@@ -91,10 +91,6 @@ void PurchaseDispatcher::SetFlyOrigin(const std::string& sku, eng::Vec3 position
     _origins[sku] = position;
 }
 
-eng::Vec3 PurchaseDispatcher::FallbackOrigin() {
-    return {float(eng::Platform::ScreenWidth()) / 2, float(eng::Platform::ScreenHeight()) / 2, 0};
-}
-
 eng::Task<> PurchaseDispatcher::FlyAsync(std::weak_ptr<int> life) {
     // The buy button announces the purchase in the same delivery as the store's record, before or after it.
     co_await eng::NextFrame();
@@ -106,7 +102,7 @@ eng::Task<> PurchaseDispatcher::FlyAsync(std::weak_ptr<int> life) {
     _origins.clear();
     for (const Flight& flight : flights) {
         auto origin = origins.find(flight.sku);
-        const eng::Vec3 start = origin != origins.end() ? origin->second : FallbackOrigin();
+        const eng::Vec3 start = origin != origins.end() ? origin->second : RewardOrigin::ScreenCentre();
         for (const RewardItem& reward : flight.rewards)
             ItemCollector::Collect(reward, start, true);
     }

@@ -65,7 +65,6 @@ private:
     /// writes, then finishes the transactions with the store.
     eng::Task<> CommitAsync(std::weak_ptr<int> life);
     void Finish(const std::string& transactionId);
-    static eng::Vec3 FallbackOrigin();
 
     CatalogLookup _catalog;
     std::map<std::string, RewardSource> _sources;

@@ -9,8 +9,8 @@
 #include "services/store/IAPCallback.h"
 #include "ui/UI_Text.h"
 
-std::map<std::string, UI_IAPButton*>& UI_IAPButton::LastEnabledButton() {
-    static std::map<std::string, UI_IAPButton*> buttons;
+std::map<std::string, eng::WeakRef<UI_IAPButton>>& UI_IAPButton::LastEnabledButton() {
+    static std::map<std::string, eng::WeakRef<UI_IAPButton>> buttons;
     return buttons;
 }
 
@@ -47,13 +47,15 @@ void UI_IAPButton::SetLastEnabledButton() {
     if (_skuId.empty()) return;
     auto& buttons = LastEnabledButton();
     auto it = buttons.find(_skuId);
-    if (it == buttons.end() || !it->second || _enableTime > it->second->_enableTime) buttons[_skuId] = this;
+    const UI_IAPButton* registered = it == buttons.end() ? nullptr : it->second.Get();
+    if (!registered || _enableTime > registered->_enableTime)
+        buttons[_skuId] = eng::WeakRef<UI_IAPButton>(this);
 }
 
 bool UI_IAPButton::IsLastEnableButton() const {
     const auto& buttons = LastEnabledButton();
     auto it = buttons.find(_skuId);
-    return it != buttons.end() && it->second == this;
+    return it != buttons.end() && it->second.Get() == this;
 }
 
 void UI_IAPButton::RemoveLastEnabled() {

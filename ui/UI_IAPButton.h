@@ -7,6 +7,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "ui/UI_Button.h"
 
 class UI_Text;
@@ -20,8 +21,9 @@ public:
 
     /// The product and the screen point (pixels) of the button that answered the store's completion.
     static inline eng::Event<const std::string&, eng::Vec3> OnPurchaseComplete;
-    /// For each product, the button that answers its completion.
-    static std::map<std::string, UI_IAPButton*>& LastEnabledButton();
+    /// For each product, the button that answers its completion (held weakly: a button gone without its
+    /// destroy hook, as at the end of a run, counts as no entry).
+    static std::map<std::string, eng::WeakRef<UI_IAPButton>>& LastEnabledButton();
 
     bool Initialize() override;
     /// Arms the button for the product (an empty sku keeps the one it has) and shows its price.

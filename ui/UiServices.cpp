@@ -100,6 +100,27 @@ void UiServices::SetDecorationInputAllowed(bool allow) {
     if (SetDecorationInput) SetDecorationInput(allow);
 }
 
+void UiServices::ShowLevelReward() {
+    if (OpenLevelReward)
+        OpenLevelReward();
+    else
+        eng::Log::Warning("[UiServices] no level reward popup to open");
+}
+
+void UiServices::ShowEnergyShop(std::string_view reason) {
+    if (OpenEnergyShop)
+        OpenEnergyShop(reason);
+    else
+        eng::Log::Warning("[UiServices] no energy shop to open");
+}
+
+void UiServices::ShowShop(int tab) {
+    if (OpenShop)
+        OpenShop(tab);
+    else
+        eng::Log::Warning("[UiServices] no shop to open");
+}
+
 void UiServices::Reset() {
     PlayClickEffect = {};
     ShowRewardVideo = {};
@@ -107,4 +128,7 @@ void UiServices::Reset() {
     FindItemProperty = {};
     RewardIcon = {};
     SetDecorationInput = {};
+    OpenLevelReward = {};
+    OpenEnergyShop = {};
+    OpenShop = {};
 }

@@ -31,6 +31,12 @@ public:
     /// Switches the decoration scene's touch input together with the board's. Default: nothing, until the
     /// decoration camera's input registers itself here.
     static inline std::function<void(bool allow)> SetDecorationInput;
+    /// The popups behind the top bar's counters: the level reward, the energy shop (for a reason, "manual"
+    /// from the counter) and the shop on a tab (0: the main goods). Default: a warning, until the feature
+    /// popups register themselves here.
+    static inline std::function<void()> OpenLevelReward;
+    static inline std::function<void(std::string_view reason)> OpenEnergyShop;
+    static inline std::function<void(int tab)> OpenShop;
 
     static void PlayClick();
     static void ShowRewardVideoOrFail(std::function<void(bool)> onResult);
@@ -38,6 +44,9 @@ public:
     static const BoardItemProperty* ItemProperty(int group, int value);
     static std::shared_ptr<const eng::Sprite> Icon(RewardType type, std::string_view groupValue);
     static void SetDecorationInputAllowed(bool allow);
+    static void ShowLevelReward();
+    static void ShowEnergyShop(std::string_view reason);
+    static void ShowShop(int tab);
 
     /// Drops every replacement (tests).
     static void Reset();

@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "features/FeatureComponentTypes.h"
 #include "frame/boot/GlobalLifetimeScope.h"
 #include "frame/boot/LocalizationInitializer.h"
 #include "frame/boot/MainInitializer.h"
@@ -85,6 +86,7 @@ void GameStartup::RegisterTypes() {
     UiComponentTypes::Register();
     BoardComponentTypes::Register();
     HudComponentTypes::Register();
+    FeatureComponentTypes::Register();
 
     eng::RegisterComponentType<MainInitializer>(MainInitializer::TYPE_NAME);
     eng::RegisterComponentType<GameScene>(GameScene::TYPE_NAME);

@@ -1,0 +1,54 @@
+#include "features/FeatureServices.h"
+
+#include <string>
+
+#include "board/energy/EnergyManager.h"
+#include "data/DataManager.h"
+#include "features/IAPManager.h"
+#include "features/UI_EnergyShop.h"
+#include "features/UI_LevelReward.h"
+#include "features/UI_OnlyOneChance.h"
+#include "features/UI_Shop.h"
+#include "frame/managers/Main.h"
+#include "ui/UIManager.h"
+#include "ui/UiServices.h"
+
+namespace {
+
+void OpenShop(int tab) {
+    if (UIManager* ui = Main::UI()) ui->OpenPopup<UI_Shop>([tab](UI_Shop* shop) { shop->Set(tab); });
+}
+
+void OpenEnergyShop(std::string_view reason) {
+    std::string why(reason);
+    if (UIManager* ui = Main::UI())
+        ui->OpenPopup<UI_EnergyShop>([why](UI_EnergyShop* shop) { shop->Set(why); });
+}
+
+void OpenLevelReward() {
+    if (UIManager* ui = Main::UI())
+        ui->OpenPopup<UI_LevelReward>([](UI_LevelReward* popup) { popup->Set(); });
+}
+
+void OpenOnlyOneChance() {
+    if (UIManager* ui = Main::UI()) ui->OpenPopup<UI_OnlyOneChance>();
+}
+
+} // namespace
+
+void FeatureServices::Connect() {
+    if (DataManager* data = Main::Data()) {
+        DataManager::Services services = data->GetServices();
+        services.isProductAvailable = [](std::string_view sku, bool skipCondition) {
+            IAPManager* iap = Main::IAP();
+            return iap && iap->IsProductAvailable(std::string(sku), skipCondition);
+        };
+        services.openOnlyOneChance = OpenOnlyOneChance;
+        services.openShop = [] { OpenShop(0); };
+        data->SetServices(std::move(services));
+    }
+    if (EnergyManager* energy = Main::Energy()) energy->SetOpenEnergyShop(OpenEnergyShop);
+    UiServices::OpenShop = OpenShop;
+    UiServices::OpenEnergyShop = OpenEnergyShop;
+    UiServices::OpenLevelReward = OpenLevelReward;
+}

@@ -1,0 +1,80 @@
+// The shop as the player reaches it: a diamond shortage opens it, the free-diamond ads pay and wait, a
+// store button buys a pack that then makes way for the second pack.
+#include <gtest/gtest.h>
+
+#include "data/DataManager.h"
+#include "data/IAP_SKU.h"
+#include "data/Prefs/IAPPrefs.h"
+#include "features/UI_OnlyOneChance.h"
+#include "features/UI_Shop.h"
+#include "features/UI_Shop_FreeDia.h"
+#include "tests/scenario/features/FeatureScenarioFixture.h"
+#include "ui/UI_IAPButton.h"
+#include "ui/UiServices.h"
+
+namespace {
+
+using ShopScenario = FeatureScenario;
+
+TEST_F(ShopScenario, TheShopSellsAndGivesFreeDiamonds) {
+    const int64_t dia = Currency().Dia().Value();
+    UiServices::ShowShop(0);
+    StepFor(1);
+    UI_Shop* shop = Ui().GetPopup<UI_Shop>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(ActiveAt(shop, "FreeDia"));
+    EXPECT_TRUE(ActiveAt(shop, "DiaPackages"));
+    EXPECT_FALSE(ActiveAt(shop, "LimitedGoods"));
+    EXPECT_EQ(TextAt(shop, "text_AdCount"), "0 / 5");
+    Shot("shop_main.png");
+
+    // A rewarded ad pays 15 diamonds and starts the one-minute wait.
+    UiServices::ShowRewardVideo = [](std::function<void(bool)> done) { done(true); };
+    Tap("UI_Shop/Popup/FreeDia/btn_freedia_ad");
+    StepFor(1.5);
+    EXPECT_EQ(Currency().Dia().Value(), dia + 15);
+    EXPECT_EQ(UI_Shop_FreeDia::ReceiveCount(), 1);
+    EXPECT_FALSE(ActiveAt(shop, "btn_freedia_ad"));
+    EXPECT_TRUE(ActiveAt(shop, "RemainTime"));
+
+    // Buying the first energy pack grants it and swaps it for the second.
+    const int64_t energy = Currency().Energy().Value();
+    Tap("UI_Shop/Popup/Packages/EnergyPack_1/button_IAP");
+    SettlePurchase();
+    EXPECT_EQ(Currency().Energy().Value(), energy + 600);
+    EXPECT_EQ(Currency().Dia().Value(), dia + 15 + 300);
+    EXPECT_FALSE(ActiveAt(shop, "EnergyPack_1"));
+    EXPECT_TRUE(ActiveAt(shop, "EnergyPack_2"));
+    EXPECT_EQ(Currency().Dia().DisplayValue(), Currency().Dia().Value()) << "the icons landed";
+
+    // The limited goods tab.
+    Tap("UI_Shop/Popup/Bottom/tab_Limited");
+    StepFor(0.5);
+    EXPECT_TRUE(ActiveAt(shop, "LimitedGoods"));
+    EXPECT_FALSE(ActiveAt(shop, "FreeDia"));
+    Shot("shop_limited.png");
+}
+
+TEST_F(ShopScenario, ADiamondShortageOpensTheOneTimeOfferUntilItIsBoughtThenTheShop) {
+    const int64_t dia = Currency().Dia().Value();
+    EXPECT_FALSE(Main::Data()->AddDia(-(dia + 1)));
+    StepFor(1);
+    UI_OnlyOneChance* offer = Ui().GetPopup<UI_OnlyOneChance>();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(Ui().GetPopup<UI_Shop>(), nullptr);
+    EXPECT_EQ(TextAt(offer, "text_RemainTime"), "24:00:00") << "the first opening starts the 24-hour sale";
+    Shot("only_one_chance.png");
+
+    Tap("UI_OnlyOneChance/Popup/button_IAP");
+    SettlePurchase();
+    EXPECT_EQ(Currency().Dia().Value(), dia + 600);
+    EXPECT_EQ(Ui().GetPopup<UI_OnlyOneChance>(), nullptr) << "a completed purchase closes the offer";
+
+    // Bought once, the next shortage opens the shop.
+    EXPECT_FALSE(Main::Data()->AddDia(-(dia + 601)));
+    StepFor(1);
+    EXPECT_NE(Ui().GetPopup<UI_Shop>(), nullptr);
+    EXPECT_EQ(Ui().GetPopup<UI_OnlyOneChance>(), nullptr);
+}
+
+} // namespace
