@@ -26,7 +26,7 @@ struct RuntimeOptions {
     std::string screenshot;
     /// Saves, key-value store and log file; empty: the per-user data folder.
     std::string dataDir;
-    int width = 0;  // 0: 540x960 windowed, 1080x1920 headless
+    int width = 0; // 0: 540x960 windowed, 1080x1920 headless
     int height = 0;
     std::string script;
     /// Headless frames step this fixed delta.
@@ -52,7 +52,8 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    /// Opens the window or the memory surface and installs every module. False (with an error log) on failure.
+    /// Opens the window or the memory surface and installs every module. False (with an error log) on
+    /// failure.
     bool Init();
     /// Runs frames until quit, the frame limit or the end of the script. Returns the process exit code.
     int Run();
@@ -78,6 +79,8 @@ public:
 
 private:
     bool PumpEvents();
+    /// Turns the window's text input on while a text field wants it.
+    void FollowTextInput(float scale, int outH);
     void Draw();
     int RunScript();
 
@@ -92,6 +95,8 @@ private:
     bool _sdlInited = false;
     bool _quitDone = false;
     bool _drawThisFrame = false;
+    bool _textInputOn = false;
+    Rect _textInputRect;
     int64_t _framesRun = 0;
 };
 
