@@ -74,6 +74,12 @@ void UI_Pass::SetOrder(int order) {
         if (auto* tab = dynamic_cast<UI_Pass_MenuToggle*>(toggle)) tab->UpdateSortingOrder();
 }
 
+void UI_Pass::OnOpenComplete() {
+    UI_Popup::OnOpenComplete();
+    for (UI_Pass_Page* page : _pages)
+        if (page) page->OnOpened();
+}
+
 void UI_Pass::OnDestroy() {
     GameEvents::OnPassRewarded.Remove(this, &UI_Pass::UpdateAlert);
     if (_toggleGroup) _toggleGroup->OnIndexChanged.Remove(this, &UI_Pass::ActivePage);

@@ -24,6 +24,7 @@ public:
     void UpdateAlert();
     /// The menu line sorts two above the popup, between the selected tab and the others.
     void SetOrder(int order) override;
+    void OnOpenComplete() override;
 
     UI_Pass_Page* Page(int index) const { return index >= 0 && index < 4 ? _pages[size_t(index)] : nullptr; }
 

@@ -49,11 +49,21 @@ void UI_Pass_Page::Set(const std::vector<std::shared_ptr<PassProperty>>& propert
     _type = !_properties.empty() && _properties.front() ? _properties.front()->type : PassType::None;
     if (_iapButton) _iapButton->Set();
     UpdateUI();
-    // Each opening starts at the first step.
+    // Each opening starts at the first step; the list holds still while the popup grows in, since its bounds
+    // are measured on screen.
     if (_scrollView) {
+        _scrollView->Initialize();
         _scrollView->RefreshLayout();
         _scrollView->ScrollToTop();
+        _scrollView->SetEnabled(false);
     }
+}
+
+void UI_Pass_Page::OnOpened() {
+    if (!_scrollView) return;
+    _scrollView->SetEnabled(true);
+    _scrollView->ScrollToTop();
+    _scrollView->StopScroll();
 }
 
 void UI_Pass_Page::UpdateUI() {

@@ -21,6 +21,8 @@ public:
     void Set(const std::vector<std::shared_ptr<PassProperty>>& properties);
     void UpdateUI();
     void OnPurchased() { UpdateUI(); }
+    /// The popup has finished growing in: the list scrolls from its top.
+    void OnOpened();
     /// Scrolls to the first step with something to claim, else to the top.
     void AutoScroll();
     bool IsRewardable() const;

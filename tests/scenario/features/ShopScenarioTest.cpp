@@ -5,6 +5,7 @@
 #include "data/DataManager.h"
 #include "data/IAP_SKU.h"
 #include "data/Prefs/IAPPrefs.h"
+#include "engine/base/Clock.h"
 #include "features/UI_OnlyOneChance.h"
 #include "features/UI_Shop.h"
 #include "features/UI_Shop_FreeDia.h"
@@ -75,6 +76,29 @@ TEST_F(ShopScenario, ADiamondShortageOpensTheOneTimeOfferUntilItIsBoughtThenTheS
     StepFor(1);
     EXPECT_NE(Ui().GetPopup<UI_Shop>(), nullptr);
     EXPECT_EQ(Ui().GetPopup<UI_OnlyOneChance>(), nullptr);
+}
+
+TEST_F(ShopScenario, TheOfferOpenedAgainAfterItsRestStartsANewSaleInsteadOfClosing) {
+    const int64_t dia = Currency().Dia().Value();
+    EXPECT_FALSE(Main::Data()->AddDia(-(dia + 1)));
+    StepFor(1);
+    UI_OnlyOneChance* offer = Ui().GetPopup<UI_OnlyOneChance>();
+    ASSERT_NE(offer, nullptr);
+    offer->Close();
+    StepFor(1);
+    // During the rest the shortage opens the shop; after it the pooled offer opens again.
+    eng::UtcClock::Advance(30LL * 3600 * eng::UtcClock::TICKS_PER_SECOND);
+    EXPECT_FALSE(Main::Data()->AddDia(-(dia + 1)));
+    StepFor(1);
+    EXPECT_EQ(Ui().GetPopup<UI_OnlyOneChance>(), nullptr);
+    ASSERT_NE(Ui().GetPopup<UI_Shop>(), nullptr);
+    Ui().GetPopup<UI_Shop>()->Close();
+    StepFor(1);
+    eng::UtcClock::Advance(48LL * 3600 * eng::UtcClock::TICKS_PER_SECOND);
+    EXPECT_FALSE(Main::Data()->AddDia(-(dia + 1)));
+    StepFor(1.5);
+    EXPECT_EQ(Ui().GetPopup<UI_OnlyOneChance>(), offer) << "the same pooled offer, still open";
+    EXPECT_EQ(TextAt(offer, "text_RemainTime"), "24:00:00") << "a new 24-hour sale";
 }
 
 } // namespace
