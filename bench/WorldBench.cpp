@@ -1,10 +1,15 @@
-// One headless frame of the whole runtime over a world scene with 200 live particles (ten looping emitters);
-// headless frames draw only for screenshots, so this is the frame logic the budget counts.
+// One headless frame of the whole runtime over a world scene with 200 live particles (ten looping emitters),
+// alone and beside ten animated figures whose poses are worked out every frame; headless frames draw only for
+// screenshots, so this is the frame logic the budget counts.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bench/BenchFigure.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -68,6 +73,29 @@ void BM_WorldFrame(benchmark::State& state) {
     state.counters["particles"] = w.LiveParticles();
 }
 BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_WorldFrameWithFigures(benchmark::State& state) {
+    World w;
+    auto data = bench::FigureData();
+    std::vector<eng::SkeletonAnimation*> figures;
+    for (int i = 0; i < bench::FIGURES; ++i) {
+        auto* figure =
+            eng::GameObject::Create("Figure" + std::to_string(i))->AddComponent<eng::SkeletonAnimation>();
+        figure->SetSkeletonData(data);
+        figure->Initialize();
+        figure->SetAnimation("idle", true);
+        figures.push_back(figure);
+    }
+    w.harness->Step(5);
+    for (auto _ : state) {
+        w.harness->Step();
+        // A drawn frame works the poses out; headless frames skip drawing, so do it here.
+        for (auto* f : figures)
+            f->GetSkeleton()->UpdatePose();
+    }
+    state.counters["particles"] = w.LiveParticles();
+}
+BENCHMARK(BM_WorldFrameWithFigures)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
