@@ -274,20 +274,27 @@ std::vector<RewardItem> IAPManager::ReportedRewards(const IAPCatalogItem& item) 
     return rewards;
 }
 
-void IAPManager::SendIAPTryEvent(const std::string& skuId) {
+std::optional<sdk::Properties> IAPManager::ProductProperties(const std::string& skuId, const char* typeKey,
+                                                             const char* currencyKey) const {
     const IAPCatalogItem* item = FindCatalogItem(skuId);
     const ProductData product = IAP::GetProductData(skuId);
-    EventManager* events = Events();
     // Without the store's data of the product there is no price to report.
-    if (!item || !product.IsValid() || !events) return;
+    if (!item || !product.IsValid() || !Events()) return std::nullopt;
     sdk::Properties properties = sdk::NoProperties();
     properties["product_id"] = skuId;
-    properties["product_type"] = item->ProductType;
+    properties[typeKey] = item->ProductType;
     properties["product_price"] = Number(product.Price);
-    properties["product_price_currency"] = product.ISOCurrencyCode;
-    properties["product_price_krw"] = item->KRWPrice;
-    properties["is_first_purchase"] = !_prefs || _prefs->TotalPurchaseCount() == 0;
-    events->SendEvent("te_iap_purchase_start", properties);
+    properties[currencyKey] = product.ISOCurrencyCode;
+    return properties;
+}
+
+void IAPManager::SendIAPTryEvent(const std::string& skuId) {
+    std::optional<sdk::Properties> properties =
+        ProductProperties(skuId, "product_type", "product_price_currency");
+    if (!properties) return;
+    (*properties)["product_price_krw"] = FindCatalogItem(skuId)->KRWPrice;
+    (*properties)["is_first_purchase"] = !_prefs || _prefs->TotalPurchaseCount() == 0;
+    Events()->SendEvent("te_iap_purchase_start", *properties);
     ++_attemptCount;
 }
 
@@ -358,18 +365,12 @@ void IAPManager::SendPurchaseCompleteEvent(const sdk::PurchaseRecord& purchase, 
 
 void IAPManager::OnPurchaseFailed(const std::string& skuId, sdk::PurchaseFailureReason reason) {
     HideLoading();
-    const IAPCatalogItem* item = FindCatalogItem(skuId);
-    const ProductData product = IAP::GetProductData(skuId);
-    EventManager* events = Events();
-    if (!item || !product.IsValid() || !events) return;
-    sdk::Properties properties = sdk::NoProperties();
-    properties["product_id"] = skuId;
-    properties["product_category"] = item->ProductType;
-    properties["product_price"] = Number(product.Price);
-    properties["product_currency"] = product.ISOCurrencyCode;
-    properties["fail_reason"] = sdk::PurchaseFailureReasonName(reason);
-    properties["attempt_count"] = _attemptCount;
-    events->SendEvent("te_iap_purchase_fail", properties);
+    std::optional<sdk::Properties> properties =
+        ProductProperties(skuId, "product_category", "product_currency");
+    if (!properties) return;
+    (*properties)["fail_reason"] = sdk::PurchaseFailureReasonName(reason);
+    (*properties)["attempt_count"] = _attemptCount;
+    Events()->SendEvent("te_iap_purchase_fail", *properties);
 }
 
 void IAPManager::OnShowLoading(const std::string&) {

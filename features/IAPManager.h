@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "features/PurchaseDispatcher.h"
 #include "frame/managers/ContentManager.h"
 #include "frame/utilities/TimeSpan.h"
+#include "sdk/Properties.h"
 #include "sdk/Store.h"
 
 class IAPPrefs;
@@ -93,6 +95,10 @@ private:
     /// Minutes since the sku's sale start; none when its sale has not started.
     std::optional<double> MinutesSinceSaleStart(const std::string& skuId) const;
     void ResetProduct(const IAPProductConfig& config);
+    /// "product_id", the category and the store's price and currency of a catalogue product the store knows;
+    /// none otherwise (or without analytics).
+    std::optional<sdk::Properties> ProductProperties(const std::string& skuId, const char* typeKey,
+                                                     const char* currencyKey) const;
     void Record(const sdk::PurchaseRecord& purchase);
     void SendPurchaseCompleteEvent(const sdk::PurchaseRecord& purchase, const IAPCatalogItem& item);
     std::vector<RewardItem> ReportedRewards(const IAPCatalogItem& item) const;
