@@ -48,7 +48,7 @@ void FeatureServices::Connect() {
         data->SetServices(std::move(services));
     }
     if (EnergyManager* energy = Main::Energy()) energy->SetOpenEnergyShop(OpenEnergyShop);
-    UiServices::OpenShop = OpenShop;
-    UiServices::OpenEnergyShop = OpenEnergyShop;
-    UiServices::OpenLevelReward = OpenLevelReward;
+    UiServices::openShop = OpenShop;
+    UiServices::openEnergyShop = OpenEnergyShop;
+    UiServices::openLevelReward = OpenLevelReward;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/RewardItem.h"
+#include "frame/types/RewardItem.h"
 
 struct IAPCatalogItem {
     std::string SkuId;

@@ -274,8 +274,8 @@ std::vector<RewardItem> IAPManager::ReportedRewards(const IAPCatalogItem& item) 
     return rewards;
 }
 
-std::optional<sdk::Properties> IAPManager::ProductProperties(const std::string& skuId, const char* typeKey,
-                                                             const char* currencyKey) const {
+std::optional<eng::Json> IAPManager::ProductProperties(const std::string& skuId, const char* typeKey,
+                                                       const char* currencyKey) const {
     const IAPCatalogItem* item = FindCatalogItem(skuId);
     const ProductData product = IAP::GetProductData(skuId);
     // Without the store's data of the product there is no price to report.

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "data/RewardItem.h"
+#include "engine/base/Json.h"
 #include "engine/base/Math.h"
 #include "engine/core/Event.h"
 #include "features/IAPCatalogItem.h"
 #include "features/IAPProductConfig.h"
 #include "features/PurchaseDispatcher.h"
 #include "frame/managers/ContentManager.h"
+#include "frame/types/RewardItem.h"
 #include "frame/utilities/TimeSpan.h"
-#include "sdk/Properties.h"
-#include "sdk/Store.h"
+#include "services/store/IAPCallback.h"
 
 class IAPPrefs;
 
@@ -97,8 +97,8 @@ private:
     void ResetProduct(const IAPProductConfig& config);
     /// "product_id", the category and the store's price and currency of a catalogue product the store knows;
     /// none otherwise (or without analytics).
-    std::optional<sdk::Properties> ProductProperties(const std::string& skuId, const char* typeKey,
-                                                     const char* currencyKey) const;
+    std::optional<eng::Json> ProductProperties(const std::string& skuId, const char* typeKey,
+                                               const char* currencyKey) const;
     void Record(const sdk::PurchaseRecord& purchase);
     void SendPurchaseCompleteEvent(const sdk::PurchaseRecord& purchase, const IAPCatalogItem& item);
     std::vector<RewardItem> ReportedRewards(const IAPCatalogItem& item) const;

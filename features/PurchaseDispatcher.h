@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "data/RewardItem.h"
 #include "engine/async/Task.h"
 #include "engine/base/Math.h"
+#include "frame/types/RewardItem.h"
 
 struct IAPCatalogItem;
 

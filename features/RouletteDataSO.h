@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/CsvValue.h"
-#include "data/RewardItem.h"
+#include "frame/types/RewardItem.h"
 
 class RouletteDataSO {
 public:

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/RewardItem.h"
+#include "frame/types/RewardItem.h"
 #include "ui/UI_Popup.h"
 
 namespace eng {

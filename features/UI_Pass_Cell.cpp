@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "data/AdsProperty.h"
 #include "data/DataManager.h"
 #include "data/GameActionType.h"
 #include "data/PassProperty.h"
@@ -14,9 +13,11 @@
 #include "engine/core/GameObject.h"
 #include "features/FeatureText.h"
 #include "features/RewardOrigin.h"
+#include "frame/assets/GameResLoader.h"
 #include "frame/managers/EventManager.h"
 #include "frame/managers/GameEvents.h"
 #include "frame/managers/Main.h"
+#include "frame/types/AdsProperty.h"
 #include "frame/utilities/Extensions.h"
 #include "frame/utilities/TimeUtilities.h"
 #include "hud/ItemCollector.h"
@@ -25,7 +26,6 @@
 #include "ui/UI_Text.h"
 #include "ui/UI_ToastMessage.h"
 #include "ui/UIManager.h"
-#include "ui/UiServices.h"
 
 namespace {
 
@@ -37,8 +37,7 @@ const std::vector<RewardItem>& RewardsOf(const PassProperty& row, RewardTier tie
 void ShowFirst(const std::vector<RewardItem>& rewards, UI_Image* image, UI_Text* qty) {
     if (rewards.empty()) return;
     const RewardItem& first = rewards.front();
-    if (image)
-        image->SetSprite(UiServices::Icon(first.rewardType, fmt::format("{}_{}", first.group, first.value)));
+    if (image) image->SetSprite(GameResLoader::Item(first));
     if (!qty) return;
     qty->GetGameObject()->SetActive(first.qty > 1);
     qty->SetText(fmt::format("{0}", first.qty));

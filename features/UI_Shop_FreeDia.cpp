@@ -3,17 +3,17 @@
 #include <charconv>
 #include <string>
 
-#include "data/AdsProperty.h"
 #include "data/DataManager.h"
 #include "data/Prefs/Prefs.h"
 #include "data/Prefs/SimplePrefs.h"
-#include "data/RewardItem.h"
 #include "engine/base/Clock.h"
 #include "engine/base/KeyValueStore.h"
 #include "engine/core/GameObject.h"
 #include "features/RewardOrigin.h"
 #include "frame/managers/EventManager.h"
 #include "frame/managers/Main.h"
+#include "frame/types/AdsProperty.h"
+#include "frame/types/RewardItem.h"
 #include "frame/utilities/Extensions.h"
 #include "frame/utilities/TimeUtilities.h"
 #include "hud/ItemCollector.h"

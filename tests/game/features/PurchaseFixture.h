@@ -37,39 +37,32 @@
 #include "services/analytics/Analysis.h"
 #include "services/store/IAP.h"
 #include "services/store/IAPCallback.h"
+#include "tests/game/TestWorld.h"
 #include "ui/UI_IAPButton.h"
 
-class PurchaseFixture : public ::testing::Test {
+class PurchaseFixture : public TestWorld {
 protected:
     using Outcome = sdk::StoreStandIn::PurchaseOutcome;
+    static constexpr const char* SCENE = "PurchaseTestScene";
 
     PurchaseFixture() {
         std::string pattern = (std::filesystem::temp_directory_path() / "qh-purchase-XXXXXX").string();
         if (mkdtemp(pattern.data())) _dataDir = pattern;
     }
     ~PurchaseFixture() override {
-        Stop();
+        EndWorld();
         std::error_code ec;
         if (!_dataDir.empty()) std::filesystem::remove_all(_dataDir, ec);
     }
-
-    static constexpr const char* SCENE = "PurchaseTestScene";
 
     void SetUp() override { Start(eng::Harness::Options{}.utcTicks); }
 
     /// A run of the game on the test's folder, in an empty scene: analytics on (region "KR"), the store ready
     /// unless storeStarts is false.
     void Start(int64_t utcTicks, bool storeStarts = true) {
-        Prefs::ResetForTests();
-        sdk::Sdk::Reset();
-        IAPCallback::ResetForTests();
-        UI_IAPButton::OnPurchaseComplete.Clear();
-        Analysis::ResetForTests();
-        eng::Platform::ResetForTests();
-        eng::Platform::SetLanguageOverride("en");
-        eng::Platform::SetRegionOverride("KR");
-        FrameRecords::Set(std::make_shared<MemoryFrameRecords>());
-        Haptic::ResetForTests();
+        EndWorld();
+        SetDevice("KR");
+        UseMemoryRecords();
         eng::Harness::Options options;
         options.dataDir = _dataDir;
         options.utcTicks = utcTicks;
@@ -81,25 +74,14 @@ protected:
         if (!storeStarts) Store().StartScript().Push({sdk::StoreStandIn::StartOutcome::Kind::Never, {}});
         Main::Instance();
         ASSERT_TRUE(h->StepUntil([storeStarts] {
-            return Main::Event()->IsEnabled() && (!storeStarts || Store().IsInitialized());
+            return Main::Event()->IsEnabled() && Main::Resource()->IsInitialized() &&
+                   Main::Locale()->IsInitialized() && (!storeStarts || Store().IsInitialized());
         }));
         h->Step(2);
     }
 
     /// Ends the run as a crash does: nothing more is saved.
-    void Stop() {
-        if (!h) return;
-        PrefSystem::WaitForWrites();
-        Main::ResetForTests();
-        Prefs::ResetForTests();
-        h.reset();
-        sdk::Sdk::Reset();
-        IAPCallback::ResetForTests();
-        Analysis::ResetForTests();
-        FrameRecords::Set(nullptr);
-        Haptic::ResetForTests();
-        eng::Platform::ResetForTests();
-    }
+    void Stop() { EndWorld(); }
 
     /// The focus loss that saves, then the next run secondsLater of UTC time afterwards.
     void Restart(double secondsLater) {
@@ -107,16 +89,10 @@ protected:
         h->FocusLost();
         PrefSystem::WaitForWrites();
         eng::MainThreadQueue::Default().Drain();
-        Stop();
         Start(now + int64_t(secondsLater * double(eng::UtcClock::TICKS_PER_SECOND)));
     }
     /// A crash, then the next run.
-    void CrashAndRestart() {
-        const int64_t now = eng::UtcClock::NowTicks();
-        Stop();
-        Start(now);
-    }
-
+    void CrashAndRestart() { Start(eng::UtcClock::NowTicks()); }
     /// Every catalogue product at its won price.
     static void AddProducts() {
         static const std::vector<std::pair<const char*, int>> prices = {
@@ -159,15 +135,6 @@ protected:
     static CurrencyPrefs& Currency() { return *Prefs::Get<CurrencyPrefs>(); }
     static IAPPrefs& Purchases() { return *Prefs::Get<IAPPrefs>(); }
 
-    /// The events of that name sent so far.
-    static std::vector<sdk::CallRecord> Tracked(const std::string& name) {
-        std::vector<sdk::CallRecord> found;
-        for (const auto& record : sdk::Sdk::StandIns().eventAnalytics.Recorder().Find("track"))
-            if (record.name == name) found.push_back(record);
-        return found;
-    }
-
-    std::unique_ptr<eng::Harness> h;
     const std::string& DataDir() const { return _dataDir; }
 
 private:

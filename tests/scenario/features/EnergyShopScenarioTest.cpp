@@ -65,7 +65,7 @@ TEST_F(EnergyShopScenario, AGeneratorTapWithoutEnergyOpensTheShopWhichRefillsAtI
     Shot("energy_shop_half.png");
 
     // Ad refills: 20 to 60, five a day, then a countdown to midnight.
-    UiServices::ShowRewardVideo = [](std::function<void(bool)> done) { done(true); };
+    UiServices::showRewardVideo = [](std::function<void(bool)> done) { done(true); };
     for (int64_t amount : {20, 30, 40, 50, 60}) {
         SCOPED_TRACE(amount);
         const int64_t energy = Currency().Energy().Value();
@@ -81,7 +81,7 @@ TEST_F(EnergyShopScenario, AGeneratorTapWithoutEnergyOpensTheShopWhichRefillsAtI
     EXPECT_EQ(Currency().Energy().Value(), energy) << "no sixth ad";
 
     // A rewarded ad that fails changes nothing.
-    UiServices::ShowRewardVideo = [](std::function<void(bool)> done) { done(false); };
+    UiServices::showRewardVideo = [](std::function<void(bool)> done) { done(false); };
     shop->Close();
     StepFor(1);
 

@@ -17,7 +17,6 @@
 #include "engine/async/WorkerPool.h"
 #include "engine/core/GameObject.h"
 #include "features/IAPManager.h"
-#include "features/RouletteChecker.h"
 #include "frame/managers/Main.h"
 #include "frame/scenes/SceneManagerEx.h"
 #include "frame/utilities/Extensions.h"
@@ -36,7 +35,6 @@ protected:
         Restart();
     }
     ~FeatureScenario() override {
-        RouletteChecker::ResetForTests();
         Main::SetLoader(nullptr);
         if (!dataDir.empty()) {
             std::error_code ec;
@@ -50,20 +48,11 @@ protected:
 
     /// A fresh engine on the same data folder, before its boot; the run before ends as the game's does.
     void Restart() {
-        if (h && _started) {
-            h->GetRuntime().Quit();
-            PrefSystem::WaitForWrites();
-            Prefs::ResetForTests();
-            Main::ResetForTests();
-        }
+        if (h && _started) h->GetRuntime().Quit();
         _started = true;
-        h.reset();
-        ResetStatics();
-        RouletteChecker::ResetForTests();
+        EndWorld();
         InstallNetworkFakes();
-        FrameRecords::Set(nullptr);
-        eng::Platform::SetLanguageOverride("en");
-        eng::Platform::SetRegionOverride("KR");
+        SetDevice("KR");
         eng::Harness::Options options;
         options.dataDir = dataDir;
         h = std::make_unique<eng::Harness>(options);
@@ -89,14 +78,6 @@ protected:
     static sdk::StoreStandIn& Store() { return sdk::Sdk::StandIns().store; }
     static CurrencyPrefs& Currency() { return *Prefs::Get<CurrencyPrefs>(); }
     static UIManager& Ui() { return *Main::UI(); }
-
-    /// The analytics events of that name sent so far.
-    static std::vector<sdk::CallRecord> Tracked(const std::string& name) {
-        std::vector<sdk::CallRecord> found;
-        for (const auto& record : sdk::Sdk::StandIns().eventAnalytics.Recorder().Find("track"))
-            if (record.name == name) found.push_back(record);
-        return found;
-    }
 
     /// Taps an object by path and lets the tap land.
     void Tap(const std::string& path) {

@@ -100,10 +100,10 @@ TEST_F(PassScenario, TheAttendancePremiumPlaysAnAdAndItsLockStaysUntilClaimed) {
     Shot("pass_attendance.png");
 
     const int64_t dia = Currency().Dia().Value();
-    UiServices::ShowRewardVideo = [](std::function<void(bool)> done) { done(false); };
+    UiServices::showRewardVideo = [](std::function<void(bool)> done) { done(false); };
     day1->OnClickPremium();
     EXPECT_EQ(Currency().Dia().Value(), dia) << "an ad that fails grants nothing";
-    UiServices::ShowRewardVideo = [](std::function<void(bool)> done) { done(true); };
+    UiServices::showRewardVideo = [](std::function<void(bool)> done) { done(true); };
     day1->OnClickPremium();
     EXPECT_EQ(Currency().Dia().Value(), dia + 3);
     EXPECT_FALSE(ActiveAt(day1, "lock_Premium"));

@@ -62,7 +62,7 @@ TEST_F(RouletteScenario, TheFirstSpinIsFreeTheWheelTurnsToThePrizeAndTheNextSpin
     EXPECT_TRUE(ActiveAt(roulette, "button_Ad"));
 
     // Second spin for an ad, the wheel showing the ad list; then 10 and 20 diamonds.
-    UiServices::ShowRewardVideo = [](std::function<void(bool)> done) { done(true); };
+    UiServices::showRewardVideo = [](std::function<void(bool)> done) { done(true); };
     Tap("UI_Roulette/Popup/Buttons/button_Ad");
     StepFor(4.5);
     EXPECT_EQ(RouletteChecker::CurrentSpinCount(), 2);

@@ -30,7 +30,7 @@ TEST_F(ShopScenario, TheShopSellsAndGivesFreeDiamonds) {
     Shot("shop_main.png");
 
     // A rewarded ad pays 15 diamonds and starts the one-minute wait.
-    UiServices::ShowRewardVideo = [](std::function<void(bool)> done) { done(true); };
+    UiServices::showRewardVideo = [](std::function<void(bool)> done) { done(true); };
     Tap("UI_Shop/Popup/FreeDia/btn_freedia_ad");
     StepFor(1.5);
     EXPECT_EQ(Currency().Dia().Value(), dia + 15);
