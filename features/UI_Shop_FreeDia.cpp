@@ -72,11 +72,13 @@ void UI_Shop_FreeDia::UpdateDLC() {
 }
 
 void UI_Shop_FreeDia::UpdateUI() {
-    const int count = ReceiveCount();
+    _count = ReceiveCount();
+    _finishTicks = ReceiveFinishTimeTick();
+    const int count = _count;
     if (_freeDiaQtyText) _freeDiaQtyText->SetText(std::to_string(FREE_DIA_QTY));
     if (_adCountText) _adCountText->SetText(fmt::format("{0} / {1}", count, MAX_FREE_AD_COUNT));
     if (_adProgressImage) _adProgressImage->SetFill(float(count) / float(MAX_FREE_AD_COUNT));
-    const bool blocked = ReceiveFinishTimeTick() != 0 || count >= MAX_FREE_AD_COUNT;
+    const bool blocked = _finishTicks != 0 || count >= MAX_FREE_AD_COUNT;
     if (_rewardButton) {
         _rewardButton->SetActive(!blocked, true);
         _rewardButton->GetGameObject()->SetActive(!blocked);
@@ -88,13 +90,12 @@ void UI_Shop_FreeDia::UpdateUI() {
 
 void UI_Shop_FreeDia::UpdateRemainTime() {
     if (!_remainTimeText || !_rewardButton || _rewardButton->GetGameObject()->ActiveSelf()) return;
-    if (ReceiveCount() >= MAX_FREE_AD_COUNT) {
+    if (_count >= MAX_FREE_AD_COUNT) {
         if (_dlc) _remainTimeText->SetText(TimeUtilities::ToHourMinSec(_dlc->RemainDate()));
         return;
     }
-    const int64_t finish = ReceiveFinishTimeTick();
-    if (finish == 0) return;
-    const TimeSpan left(finish - eng::UtcClock::NowTicks());
+    if (_finishTicks == 0) return;
+    const TimeSpan left(_finishTicks - eng::UtcClock::NowTicks());
     if (left.Ticks >= 0) {
         _remainTimeText->SetText(TimeUtilities::ToMinSec(left));
         return;

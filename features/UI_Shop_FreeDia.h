@@ -53,4 +53,7 @@ private:
     UI_Text* _remainTimeText = nullptr;
     eng::Transform* _remainTime = nullptr;
     std::unique_ptr<DateLifeCycle> _dlc;
+    /// The saved count and wait as UpdateUI last read them, for the per-frame countdown.
+    int _count = 0;
+    int64_t _finishTicks = 0;
 };

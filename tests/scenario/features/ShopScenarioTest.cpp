@@ -6,11 +6,13 @@
 #include "data/IAP_SKU.h"
 #include "data/Prefs/IAPPrefs.h"
 #include "engine/base/Clock.h"
+#include "engine/ui/Image.h"
 #include "features/UI_OnlyOneChance.h"
 #include "features/UI_Shop.h"
 #include "features/UI_Shop_FreeDia.h"
 #include "tests/scenario/features/FeatureScenarioFixture.h"
 #include "ui/UI_IAPButton.h"
+#include "ui/UI_Image.h"
 #include "ui/UiServices.h"
 
 namespace {
@@ -54,6 +56,47 @@ TEST_F(ShopScenario, TheShopSellsAndGivesFreeDiamonds) {
     EXPECT_TRUE(ActiveAt(shop, "LimitedGoods"));
     EXPECT_FALSE(ActiveAt(shop, "FreeDia"));
     Shot("shop_limited.png");
+}
+
+TEST_F(ShopScenario, FiveFreeDiamondAdsADayAMinuteApart) {
+    UI_Shop* shop = nullptr;
+    UiServices::ShowShop(0);
+    StepFor(1);
+    shop = Ui().GetPopup<UI_Shop>();
+    ASSERT_NE(shop, nullptr);
+    UiServices::showRewardVideo = [](std::function<void(bool)> done) { done(true); };
+    const int64_t dia = Currency().Dia().Value();
+    for (int ad = 1; ad <= UI_Shop_FreeDia::MAX_FREE_AD_COUNT; ++ad) {
+        SCOPED_TRACE(ad);
+        Tap("UI_Shop/Popup/FreeDia/btn_freedia_ad");
+        EXPECT_EQ(UI_Shop_FreeDia::ReceiveCount(), ad);
+        EXPECT_FALSE(ActiveAt(shop, "btn_freedia_ad"));
+        if (ad == UI_Shop_FreeDia::MAX_FREE_AD_COUNT) break;
+        // The wait counts down and ends by itself, the popup staying open.
+        eng::UtcClock::Advance(30 * eng::UtcClock::TICKS_PER_SECOND);
+        h->Step();
+        EXPECT_EQ(TextAt(shop, "text_RemainTime"), "00:30");
+        eng::UtcClock::Advance(31 * eng::UtcClock::TICKS_PER_SECOND);
+        StepFor(0.2);
+        EXPECT_TRUE(ActiveAt(shop, "btn_freedia_ad"));
+    }
+    EXPECT_EQ(Currency().Dia().Value(), dia + 75);
+    EXPECT_EQ(TextAt(shop, "text_AdCount"), "5 / 5");
+    auto* bar = Extensions::FindChild<UI_Image>(shop, "image_AdProgress");
+    EXPECT_FLOAT_EQ(bar->ImageComponent()->FillAmount(), 1);
+    eng::UtcClock::Advance(120 * eng::UtcClock::TICKS_PER_SECOND);
+    h->Step();
+    EXPECT_FALSE(ActiveAt(shop, "btn_freedia_ad")) << "no more today";
+    EXPECT_EQ(TextAt(shop, "text_RemainTime").size(), 8u) << "a countdown to midnight";
+
+    // The next day's opening starts the count again.
+    shop->Close();
+    StepFor(1);
+    eng::UtcClock::Advance(24LL * 3600 * eng::UtcClock::TICKS_PER_SECOND);
+    UiServices::ShowShop(0);
+    StepFor(1);
+    EXPECT_EQ(UI_Shop_FreeDia::ReceiveCount(), 0);
+    EXPECT_TRUE(ActiveAt(Ui().GetPopup<UI_Shop>(), "btn_freedia_ad"));
 }
 
 TEST_F(ShopScenario, ADiamondShortageOpensTheOneTimeOfferUntilItIsBoughtThenTheShop) {
