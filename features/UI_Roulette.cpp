@@ -147,6 +147,7 @@ void UI_Roulette::SpinRoulette(int index) {
     if (_adButton) _adButton->SetActive(false, true);
     LightAnimation();
     const RewardItem prize = _cells[size_t(index)]->Reward();
+    _prize = prize;
     SetEnergySync(false);
     if (DataManager* data = Main::Data()) data->AddRewardItem(prize);
     const int round = RouletteChecker::CurrentSpinCount();
@@ -184,6 +185,7 @@ void UI_Roulette::OnDisable() {
         _spin.Kill();
         SetEnergySync(true);
         _canClose = true;
+        ItemCollector::Collect(_prize, RewardOrigin::ScreenCentre(), true);
     }
     _sequence.Kill();
     UI_Popup::OnDisable();

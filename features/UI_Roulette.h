@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/tween/TweenHandle.h"
+#include "frame/types/RewardItem.h"
 #include "ui/UI_Popup.h"
 
 namespace eng {
@@ -16,7 +17,6 @@ class RouletteDataSO;
 class UI_Button;
 class UI_Image;
 class UI_Text;
-struct RewardItem;
 
 class UI_Roulette : public UI_Popup {
 public:
@@ -72,6 +72,8 @@ private:
     std::vector<RewardItemCell*> _cells;
     bool _canClose = true;
     bool _spinning = false;
+    /// The prize of the running spin.
+    RewardItem _prize;
     eng::SequenceHandle _sequence;
     eng::TweenHandle _spin;
 };

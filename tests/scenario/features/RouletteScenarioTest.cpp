@@ -100,6 +100,11 @@ TEST_F(RouletteScenario, ClosedByItsSceneMidSpinTheEnergyCounterAndCloseWorkAgai
     roulette->GetGameObject()->SetActive(false);
     EXPECT_TRUE(Main::Energy()->NeedUpdate());
     EXPECT_TRUE(roulette->CanClose());
+    // The prize, granted at the spin, still reaches its counter.
+    StepFor(3);
+    EXPECT_EQ(Currency().Gold().DisplayValue(), Currency().Gold().Value());
+    EXPECT_EQ(Currency().Dia().DisplayValue(), Currency().Dia().Value());
+    EXPECT_EQ(Currency().Energy().DisplayValue(), Currency().Energy().Value());
 }
 
 } // namespace
