@@ -42,6 +42,7 @@
 #include "frame/scenes/SplashLogo.h"
 #include "frame/scenes/UI_Loader.h"
 #include "hud/HudComponentTypes.h"
+#include "meta/MetaComponentTypes.h"
 #include "sdk/Sdk.h"
 #include "services/ads/ADS.h"
 #include "services/ads/InterstitialCondition.h"
@@ -110,6 +111,7 @@ void GameStartup::RegisterTypes() {
     BoardComponentTypes::Register();
     HudComponentTypes::Register();
     FeatureComponentTypes::Register();
+    MetaComponentTypes::Register();
 
     eng::RegisterComponentType<MainInitializer>(MainInitializer::TYPE_NAME);
     eng::RegisterComponentType<GameScene>(GameScene::TYPE_NAME);
