@@ -33,6 +33,7 @@
 #include "frame/managers/VersionUpdateChecker.h"
 #include "frame/scenes/SceneBase.h"
 #include "hud/UI_GameBottom.h"
+#include "meta/MetaSceneServices.h"
 #include "sdk/Sdk.h"
 #include "services/ads/ADS.h"
 #include "services/ads/ADSCallback.h"
@@ -125,6 +126,7 @@ void TestWorld::ResetGlobals() {
     UI_IAPButton::OnPurchaseComplete.Clear();
     UI_IAPButton::LastEnabledButton().clear();
     RouletteChecker::ResetForTests();
+    MetaSceneServices::ResetForTests();
 
     // The platform services.
     ADS::ResetForTests();
