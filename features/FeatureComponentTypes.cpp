@@ -1,6 +1,10 @@
 #include "features/FeatureComponentTypes.h"
 
+#include <string>
+
 #include "board/orders/OrderMergeItemCell.h"
+#include "data/LoadTable.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/PropertyReader.h"
 #include "features/collectionbook/UI_CollectionBook.h"
 #include "features/collectionbook/UI_CollectionBook_Cell.h"
@@ -15,28 +19,56 @@
 #include "features/inventory/UI_Inventory.h"
 #include "features/inventory/UI_Inventory_Cell.h"
 #include "features/itemcollection/UI_ItemCollection.h"
+#include "features/itemcollection/UI_ItemCollection_Bottom.h"
+#include "features/itemcollection/UI_ItemCollection_Bottom_Magic.h"
+#include "features/itemcollection/UI_ItemCollection_Cell.h"
+#include "features/RouletteDataSO.h"
 #include "features/settings/UI_Setting.h"
 #include "features/settings/UI_Setting_PlayInfo.h"
 #include "features/settings/UI_Setting_Privacy.h"
+#include "features/UI_EnergyPack_Popup.h"
+#include "features/UI_EnergyShop.h"
+#include "features/UI_LevelReward.h"
+#include "features/UI_LocalizedLabel.h"
+#include "features/UI_OnlyOneChance.h"
+#include "features/UI_Pass.h"
+#include "features/UI_Pass_Cell.h"
+#include "features/UI_Pass_MenuToggle.h"
+#include "features/UI_Pass_Page.h"
+#include "features/UI_Roulette.h"
+#include "features/UI_Shop.h"
+#include "features/UI_Shop_FreeDia.h"
+#include "features/UI_Shop_LimitedGoods.h"
+#include "features/UI_Shop_Menu_Toggle.h"
+#include "features/UI_Shop_Packages.h"
+#include "frame/managers/Main.h"
+#include "hud/UI_GameBottom.h"
+#include "meta/MetaSceneServices.h"
+#include "ui/UiComponentTypes.h"
+#include "ui/UIManager.h"
+#include "ui/UiServices.h"
 #ifdef QH_DEV_PANEL
 #include "features/dev/UI_Dev.h"
 #include "features/dev/UI_DevButton.h"
 #include "features/dev/UI_DevPassword.h"
 #endif
-#include "features/itemcollection/UI_ItemCollection_Bottom.h"
-#include "features/itemcollection/UI_ItemCollection_Bottom_Magic.h"
-#include "features/itemcollection/UI_ItemCollection_Cell.h"
-#include "features/UI_LocalizedLabel.h"
-#include "frame/managers/Main.h"
-#include "hud/UI_GameBottom.h"
-#include "meta/MetaSceneServices.h"
-#include "ui/UIManager.h"
-#include "ui/UiServices.h"
 
 namespace {
 
+using eng::PropertyReader;
+
 template <class T> void AddUi() {
     eng::RegisterComponentType<T>(T::TYPE_NAME);
+}
+
+template <class P> void AddPopup() {
+    eng::RegisterComponentType<P>(P::TYPE_NAME,
+                                  [](P& popup, PropertyReader& r) { UiComponentTypes::ReadPopup(popup, r); });
+}
+
+template <class T> void AddToggle() {
+    eng::RegisterComponentType<T>(
+        T::TYPE_NAME, [](T& toggle, PropertyReader& r) { UiComponentTypes::ReadToggle(toggle, r); });
 }
 
 } // namespace
@@ -107,4 +139,27 @@ void FeatureComponentTypes::Register() {
     AddUi<UI_DevButton>();
     AddUi<UI_Dev>();
 #endif
+
+    // Shop, energy shop and offers.
+    AddPopup<UI_Shop>();
+    AddUi<UI_Shop_FreeDia>();
+    AddUi<UI_Shop_Packages>();
+    AddUi<UI_Shop_LimitedGoods>();
+    AddToggle<UI_Shop_Menu_Toggle>();
+    AddPopup<UI_EnergyShop>();
+    AddPopup<UI_EnergyPack_Popup>();
+    AddPopup<UI_OnlyOneChance>();
+    // Passes, roulette, level reward.
+    AddPopup<UI_Pass>();
+    AddUi<UI_Pass_Page>();
+    AddUi<UI_Pass_Cell>();
+    AddToggle<UI_Pass_MenuToggle>();
+    eng::RegisterComponentType<UI_Roulette>(UI_Roulette::TYPE_NAME,
+                                            [](UI_Roulette& popup, PropertyReader& r) {
+                                                UiComponentTypes::ReadPopup(popup, r);
+                                                std::string table;
+                                                if (r.Read("dataSo", table))
+                                                    popup.SetData(LoadTable<RouletteDataSO>(table));
+                                            });
+    AddPopup<UI_LevelReward>();
 }

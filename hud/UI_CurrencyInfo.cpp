@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/DataManager.h"
 #include "data/Prefs/CurrencyPrefs.h"
 #include "data/Prefs/Prefs.h"
 #include "engine/core/GameObject.h"
@@ -9,6 +10,7 @@
 #include "frame/utilities/Extensions.h"
 #include "ui/UI_Button.h"
 #include "ui/UI_Text.h"
+#include "ui/UiServices.h"
 
 bool UI_CurrencyInfo::Initialize() {
     if (!UI::Initialize()) return false;
@@ -16,6 +18,7 @@ bool UI_CurrencyInfo::Initialize() {
     if (eng::GameObject* icon = Extensions::FindChild(go, "icon")) _icon = &icon->GetTransform();
     _button = Extensions::FindChild<UI_Button>(go, "bg");
     _txtValue = Extensions::FindChild<UI_Text>(go, "qtyText");
+    if (_button) _button->SetEvent(this, &UI_CurrencyInfo::OnClick);
     return true;
 }
 
@@ -55,4 +58,9 @@ PrefValue<int64_t>* UI_GoldInfo::Value(CurrencyPrefs& prefs) const {
 
 PrefValue<int64_t>* UI_DiaInfo::Value(CurrencyPrefs& prefs) const {
     return &prefs.Dia();
+}
+
+void UI_DiaInfo::OnClick() {
+    DataManager::SendShopOpenEvent("manual");
+    UiServices::ShowShop(0);
 }

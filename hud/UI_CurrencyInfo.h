@@ -26,6 +26,8 @@ public:
 protected:
     /// The balance this widget shows.
     virtual PrefValue<int64_t>* Value(CurrencyPrefs& prefs) const = 0;
+    /// A tap on the widget; nothing by default.
+    virtual void OnClick() {}
     void OnDestroy() override;
 
 private:
@@ -51,4 +53,6 @@ public:
 
 protected:
     PrefValue<int64_t>* Value(CurrencyPrefs& prefs) const override;
+    /// Opens the shop on its first tab.
+    void OnClick() override;
 };

@@ -12,6 +12,7 @@
 #include "frame/utilities/TimeData.h"
 #include "ui/UI_Button.h"
 #include "ui/UI_Text.h"
+#include "ui/UiServices.h"
 
 namespace {
 
@@ -27,7 +28,12 @@ bool UI_EnergyInfo::Initialize() {
     _button = Extensions::FindChild<UI_Button>(go, "bg");
     _txtValue = Extensions::FindChild<UI_Text>(go, "qtyText");
     _txtTimer = Extensions::FindChild<UI_Text>(go, "timerText");
+    if (_button) _button->SetEvent(this, &UI_EnergyInfo::OnClick);
     return true;
+}
+
+void UI_EnergyInfo::OnClick() {
+    UiServices::ShowEnergyShop("manual");
 }
 
 void UI_EnergyInfo::Set() {

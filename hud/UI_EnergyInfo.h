@@ -24,6 +24,8 @@ public:
     void UpdateUI(int64_t) { UpdateUI(); }
 
     eng::Vec3 IconPos() const;
+    /// A tap opens the energy shop ("manual").
+    void OnClick();
 
 protected:
     bool WantsUpdate() const override { return true; }

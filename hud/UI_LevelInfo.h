@@ -32,6 +32,8 @@ public:
 
     /// Where experience icons fly to.
     eng::Vec3 IconPos() const;
+    /// A tap opens the level reward.
+    void OnClick();
 
 protected:
     void OnDestroy() override;

@@ -58,7 +58,8 @@ TEST_F(MetaScreenScenario, AFeatureButtonWaitsForItsTutorialStepAndPointsUntilTa
     roulette = Child("button_Roulette");
     EXPECT_TRUE(roulette->ActiveSelf());
     EXPECT_FALSE(Extensions::FindChild(roulette, "finger")->ActiveSelf());
-    EXPECT_FALSE(Extensions::FindChild(roulette, "alert_Roulette")->ActiveSelf()) << "no roulette hooked up";
+    EXPECT_TRUE(Extensions::FindChild(roulette, "alert_Roulette")->ActiveSelf())
+        << "the real roulette is hooked up again and the day's free spin waits";
 }
 
 TEST_F(MetaScreenScenario, TheOfferIconShowsWhileOnSaleWithItsTimeLeft) {

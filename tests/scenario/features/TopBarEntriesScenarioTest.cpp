@@ -1,0 +1,36 @@
+// The top bar's counters open their feature popups: diamonds the shop, energy the energy shop, the level
+// badge the level reward.
+#include <gtest/gtest.h>
+
+#include "features/UI_EnergyShop.h"
+#include "features/UI_LevelReward.h"
+#include "features/UI_Shop.h"
+#include "tests/scenario/features/FeatureScenarioFixture.h"
+
+namespace {
+
+using TopBarEntriesScenario = FeatureScenario;
+
+TEST_F(TopBarEntriesScenario, EachCounterOpensItsPopup) {
+    Tap("@UI_Root/UI_GameScene/HUD_TopInfo/Dia/bg");
+    StepFor(1);
+    ASSERT_NE(Ui().GetPopup<UI_Shop>(), nullptr);
+    const auto opened = Tracked("te_shop_open");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].properties["shop_open_trigger"], "manual");
+    EXPECT_EQ(opened[0].properties["is_first_shop_open"], false) << "no opening completed before";
+    Ui().GetPopup<UI_Shop>()->Close();
+    StepFor(1);
+
+    Tap("@UI_Root/UI_GameScene/HUD_TopInfo/Energy/bg");
+    StepFor(1);
+    ASSERT_NE(Ui().GetPopup<UI_EnergyShop>(), nullptr);
+    Ui().GetPopup<UI_EnergyShop>()->Close();
+    StepFor(1);
+
+    Tap("@UI_Root/UI_GameScene/HUD_TopInfo/Level");
+    StepFor(1);
+    EXPECT_NE(Ui().GetPopup<UI_LevelReward>(), nullptr);
+}
+
+} // namespace
