@@ -211,7 +211,7 @@ bool Runtime::Init() {
                 Log::ErrorF("[Runtime] screenshot {} could not be written", shot);
         }
         _pendingShots.clear();
-        _renderer->Present();
+        Present();
     });
     _engine->AddPhaseHandler(FramePhase::EndOfFrame, [] {
         if (auto* s = TaskScheduler::Current()) s->RunEndOfFrame();
@@ -281,14 +281,31 @@ void Runtime::RequestScreenshot(const std::string& path) {
     _pendingShots.push_back(path);
 }
 
-bool Runtime::ScreenshotNow(const std::string& path) {
+void Runtime::DrawScene() {
     _renderer->BeginFrame(Color::Hex(0x2b2438));
     if (Camera* cam = Camera::Main()) WorldRenderer::Draw(*_renderer, *cam);
     UiSystem::SetDrawEnabled(true);
     UiSystem::DrawCanvases(*_renderer);
-    bool ok = _renderer->SaveScreenshot(path);
+}
+
+void Runtime::Present() {
     _renderer->Present();
+    if (!_presentedOnce) {
+        _presentedOnce = true;
+        Log::Info("[Runtime] first frame presented");
+    }
+}
+
+bool Runtime::ScreenshotNow(const std::string& path) {
+    DrawScene();
+    bool ok = _renderer->SaveScreenshot(path);
+    Present();
     return ok;
+}
+
+void Runtime::DrawFrame() {
+    DrawScene();
+    Present();
 }
 
 Vec2 Runtime::ReferenceToScreen(Vec2 reference) const {
