@@ -4,6 +4,7 @@
 #include "engine/render/EdgeFlash.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/render/TextLayout.h"
+#include "engine/render/TriangleSplit.h"
 
 #include <array>
 #include <cmath>
@@ -16,6 +17,8 @@ namespace {
 constexpr int QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
 /// Brightness of the unrevealed look.
 constexpr float REVEAL_DARKEN = 0.6f;
+/// Largest turned triangle, in pixels across, the software renderer is given.
+constexpr float SPLIT_EXTENT = 256;
 constexpr int CORNER_SEGMENTS = 8;
 constexpr int HOLE_SEGMENTS = 64;
 
@@ -169,6 +172,8 @@ void ClipTriangle(const SDL_Vertex (&tri)[3], const float (&d)[3], bool keepBelo
 Renderer::Renderer(SDL_Renderer* sdl)
     : _sdl(sdl), _alive(std::make_shared<int>(0)), _glyphs(std::make_unique<GlyphCache>(sdl)) {
     SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    _splitTurned = SDL_GetRendererInfo(_sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     _frameHeight = Height();
     _textVertices.reserve(256);
 }
@@ -386,6 +391,13 @@ void Renderer::Submit(const Texture* texture, SDL_Vertex* vertices, int vertexCo
     }
     SDL_Texture* native = texture->Native();
     if (!native) return;
+    if (_splitTurned &&
+        SplitTurnedTriangles(vertices, indices, indexCount, SPLIT_EXTENT, _splitVertices, _splitIndices)) {
+        vertices = _splitVertices.data();
+        vertexCount = int(_splitVertices.size());
+        indices = _splitIndices.data();
+        indexCount = int(_splitIndices.size());
+    }
     if (reveal < 1) {
         if (SDL_Texture* grey = GreyOf(*texture)) {
             // Grey, darkened copy underneath, the normal image faded in over it.

@@ -174,6 +174,10 @@ private:
     int _frameHeight = 0;
     bool _neverSleep = false;
     std::vector<SDL_Vertex> _textVertices;
+    /// SDL's software renderer needs large turned triangles split (TriangleSplit.h).
+    bool _splitTurned = false;
+    std::vector<SDL_Vertex> _splitVertices;
+    std::vector<int> _splitIndices;
     std::vector<int> _quadIndices;
     /// Scratch meshes of swept reveals: the revealed part, then the rest.
     std::vector<SDL_Vertex> _sweptVertices[2];
