@@ -86,6 +86,11 @@ private:
     /// Clears the output and draws the world and the canvases into it.
     void DrawScene();
     void Present();
+    /// Whether this frame is drawn: a screenshot is due, something visible changed (ambient animation at
+    /// its own rate), the window needs a frame, or a while has passed since the last one.
+    bool WantsDraw() const;
+    /// Seconds between frames drawn to compare with the last one when nothing asked for a frame.
+    static constexpr double CHECK_INTERVAL = 0.5;
     int RunScript();
 
     RuntimeOptions _options;
@@ -101,6 +106,9 @@ private:
     bool _drawThisFrame = false;
     bool _textInputOn = false;
     bool _presentedOnce = false;
+    bool _windowNeedsFrame = true;
+    bool _edgeFlashDrawn = false;
+    double _lastDrawTime = -1e9;
     Rect _textInputRect;
     int64_t _framesRun = 0;
 };
