@@ -178,6 +178,8 @@ bool Runtime::Init() {
     _tweens = TweenManager::Install(*_engine);
 
     Assets::SetRenderer(_renderer.get());
+    // A window's frames follow the clock: atlas decoding goes on beside them.
+    Assets::SetReadsOverlapFrames(!_options.headless);
     Assets::SetLoader(AssetKind::AudioClip, [](const AssetLocation& l, std::string& error) -> std::any {
         auto clip = AudioClip::Load(l.path, l.key);
         if (!clip) error = "unreadable WAV";
