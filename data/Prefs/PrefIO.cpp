@@ -1,11 +1,13 @@
 #include "data/Prefs/PrefIO.h"
 
 #include "data/Prefs/PrefEncrypt.h"
+#include "data/SaveFile.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 
 namespace {
 
+constexpr std::string_view TAG = "[PrefIO]";
 std::string g_persistentDataPath;
 
 } // namespace
@@ -24,19 +26,16 @@ std::string PrefIO::GetPath(std::string_view key) {
 }
 
 PrefIO::ReadStatus PrefIO::ReadPlain(const std::string& key, std::vector<uint8_t>& plain) {
-    const std::string name = FileName(key);
-    auto exists = eng::Files::Exists(name);
-    if (!exists) {
-        eng::Log::Error("[PrefIO] Deserialize Error: " + exists.ErrorText());
+    std::vector<uint8_t> bytes;
+    switch (SaveFile::ReadAll(FileName(key), bytes, TAG)) {
+    case SaveFile::ReadResult::Missing:
+        return ReadStatus::Missing;
+    case SaveFile::ReadResult::Failed:
         return ReadStatus::Damaged;
+    case SaveFile::ReadResult::Read:
+        break;
     }
-    if (!exists.Value()) return ReadStatus::Missing;
-    auto bytes = eng::Files::ReadAll(name);
-    if (!bytes) {
-        eng::Log::Error("[PrefIO] Deserialize Error: " + bytes.ErrorText());
-        return ReadStatus::Damaged;
-    }
-    auto deciphered = PrefEncrypt::Decrypt(bytes.Value());
+    auto deciphered = PrefEncrypt::Decrypt(bytes);
     if (!deciphered || deciphered->empty()) {
         eng::Log::Error("[PrefIO] Failed to decrypt file: " + GetPath(key));
         return ReadStatus::Damaged;
@@ -70,26 +69,9 @@ bool PrefIO::WriteFile(const std::string& key, std::span<const uint8_t> plain, b
         }
         keepDamagedAside = false;
     }
-    auto written = eng::Files::WriteAtomic(name, *cipher);
-    if (!written) {
-        eng::Log::Error("[PrefIO] Serialize Error: " + written.ErrorText());
-        return false;
-    }
-    return true;
+    return SaveFile::WriteAll(name, *cipher, TAG);
 }
 
 bool PrefIO::DeleteFile(const std::string& key) {
-    const std::string name = FileName(key);
-    auto exists = eng::Files::Exists(name);
-    if (!exists) {
-        eng::Log::Error("[PrefIO] Delete Error: " + exists.ErrorText());
-        return false;
-    }
-    if (!exists.Value()) return false;
-    auto deleted = eng::Files::Delete(name);
-    if (!deleted) {
-        eng::Log::Error("[PrefIO] Delete Error: " + deleted.ErrorText());
-        return false;
-    }
-    return true;
+    return SaveFile::Delete(FileName(key), TAG, "Delete Error");
 }

@@ -6,6 +6,7 @@
 
 #include "board/scene/GameScene.h"
 #include "board/views/BoardComponentTypes.h"
+#include "data/Preference/MPreferenceServiceSO.h"
 #include "data/Preference/PreferenceSettingSO.h"
 #include "data/Preference/Prefs.h"
 #include "engine/assets/Assets.h"
@@ -29,7 +30,6 @@
 #include "frame/boot/MMonetizationSO.h"
 #include "frame/boot/MNetworkSO.h"
 #include "frame/boot/MPlatformServiceSO.h"
-#include "frame/boot/MPreferenceServiceSO.h"
 #include "frame/boot/MProjectWorkflowSO.h"
 #include "frame/boot/ProjectInitializeLifetimeScope.h"
 #include "frame/boot/ProjectModules.h"
@@ -41,6 +41,7 @@
 #include "frame/scenes/SplashLogo.h"
 #include "frame/scenes/UI_Loader.h"
 #include "hud/HudComponentTypes.h"
+#include "meta/MetaComponentTypes.h"
 #include "sdk/Sdk.h"
 #include "services/ads/ADS.h"
 #include "services/ads/InterstitialCondition.h"
@@ -108,6 +109,7 @@ void GameStartup::RegisterTypes() {
     ConnectUiModule();
     BoardComponentTypes::Register();
     HudComponentTypes::Register();
+    MetaComponentTypes::Register();
 
     eng::RegisterComponentType<MainInitializer>(MainInitializer::TYPE_NAME);
     eng::RegisterComponentType<GameScene>(GameScene::TYPE_NAME);

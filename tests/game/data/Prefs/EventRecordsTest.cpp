@@ -31,9 +31,9 @@ TEST_F(EventRecordsTest, PurchaseMistakesAreLoggedAndChangeNothing) {
     iap->AddPurchase("", "T");
     iap->CancelPurchase("");
     iap->CancelPurchase("xqr_unknown");
-    EXPECT_TRUE(h.Logs().InOrder({"[IAPData] 유효하지 않은 Product ID 입니다.",
-                                  "[IAPData] 유효하지 않은 Product ID입니다.",
-                                  "[IAPData] 취소하려는 Product ID 'xqr_unknown'의 구매 기록이 없습니다."}));
+    EXPECT_TRUE(h->Logs().InOrder({"[IAPData] 유효하지 않은 Product ID 입니다.",
+                                   "[IAPData] 유효하지 않은 Product ID입니다.",
+                                   "[IAPData] 취소하려는 Product ID 'xqr_unknown'의 구매 기록이 없습니다."}));
     iap->ResetPurchaseCount("xqr_unknown");
     iap->ClearSaleStartTime("xqr_unknown");
     iap->SetSaleStartTime("", 5);
@@ -130,10 +130,13 @@ TEST_F(EventRecordsTest, AChapterKeepsItsFirstSnapshotAndReportsDifferences) {
     ActionLogPrefs* log = Prefs::Get<ActionLogPrefs>();
     EXPECT_FALSE(meta->GetChapterCumulativeInfo(1).has_value());
     log->Action(GameActionType::MERGE, "", 2);
+    LoseFocusAndWait();
     meta->SetChapterStart(1);
-    EXPECT_FALSE(PrefSystem::IsDirty("MetaPrefs"));
+    EXPECT_TRUE(PrefSystem::IsDirty("MetaPrefs")) << "the first snapshot is saved with the record";
+    LoseFocusAndWait();
     log->Action(GameActionType::MERGE, "", 5);
     meta->SetChapterStart(1);
+    EXPECT_FALSE(PrefSystem::IsDirty("MetaPrefs")) << "a kept snapshot changes nothing";
     eng::UtcClock::Advance(60 * eng::UtcClock::TICKS_PER_SECOND);
     log->Action(GameActionType::USE_GOLD, "", 30);
     auto info = meta->GetChapterCumulativeInfo(1);

@@ -68,7 +68,7 @@ TEST_F(PrefSystemTest, FirstStartWritesEveryNewRecordOnceAndARestartWritesNothin
     LoseFocusAndWait();
     for (const std::string& key : PrefSystem::PrefKeys())
         EXPECT_FALSE(Exists(FileOf(key))) << key << ": read back unchanged, so not written again";
-    EXPECT_TRUE(h.Logs().Errors().empty());
+    EXPECT_TRUE(h->Logs().Errors().empty());
 }
 
 TEST_F(PrefSystemTest, GetReturnsTheSameObjectForTheWholeRun) {
@@ -113,7 +113,7 @@ TEST_F(PrefSystemTest, SnapshotIsTakenOnTheMainThreadAndWrittenOnAWriterThread) 
 
     CurrencyPrefs* currency = Prefs::Get<CurrencyPrefs>();
     currency->Gold().SetValue(600);
-    h.FocusLost();
+    h->FocusLost();
     // The write is held on its thread; the main thread has cleared the flag and goes on changing the record.
     EXPECT_FALSE(PrefSystem::IsDirty("CurrencyPrefs"));
     currency->Gold().SetValue(700);
@@ -130,7 +130,7 @@ TEST_F(PrefSystemTest, SnapshotIsTakenOnTheMainThreadAndWrittenOnAWriterThread) 
 
     // The record is dirty again and the next loss of focus writes the later state.
     currency->Gold().SetValue(700);
-    h.FocusGained();
+    h->FocusGained();
     LoseFocusAndWait();
     Restart();
     EXPECT_EQ(Prefs::Get<CurrencyPrefs>()->Gold().Value(), 700);
@@ -141,7 +141,7 @@ TEST_F(PrefSystemTest, AFailedWriteMarksTheRecordDirtyAgainAndTheNextSaveRetries
     std::filesystem::create_directories(FileOf("CurrencyPrefs") + "/blocker");
     Prefs::Get<CurrencyPrefs>()->Gold().SetValue(900);
     LoseFocusAndWait();
-    EXPECT_TRUE(h.Logs().InOrder(
+    EXPECT_TRUE(h->Logs().InOrder(
         {"[PrefIO] Serialize Error: ",
          "[PrefSystem] Save(CurrencyPrefs): the write failed; it is retried at the next save."}));
     EXPECT_TRUE(PrefSystem::IsDirty("CurrencyPrefs"));
@@ -162,11 +162,11 @@ TEST_F(PrefSystemTest, AnOlderSnapshotNeverOverwritesANewerOne) {
     });
     CurrencyPrefs* currency = Prefs::Get<CurrencyPrefs>();
     currency->Gold().SetValue(1);
-    h.FocusLost();
+    h->FocusLost();
     ASSERT_TRUE(WaitFor([&] { return calls >= 1; }));
-    h.FocusGained();
+    h->FocusGained();
     currency->Gold().SetValue(2);
-    h.FocusLost();
+    h->FocusLost();
     ASSERT_TRUE(WaitFor([&] { return Exists(FileOf("CurrencyPrefs")); }));
     release.set_value();
     PrefSystem::WaitForWrites();
@@ -191,19 +191,19 @@ TEST_F(PrefSystemTest, AFailedWriteIsNotRetriedWhenANewerSnapshotWasTakenSince) 
     });
     CurrencyPrefs* currency = Prefs::Get<CurrencyPrefs>();
     currency->Gold().SetValue(1);
-    h.FocusLost();
+    h->FocusLost();
     ASSERT_TRUE(WaitFor([&] { return calls >= 1; }));
-    h.FocusGained();
+    h->FocusGained();
     currency->Gold().SetValue(2);
-    h.FocusLost();
+    h->FocusLost();
     ASSERT_TRUE(WaitFor([&] { return calls >= 2; }));
     releaseFirst.set_value(); // fails against the folder in its place
-    ASSERT_TRUE(WaitFor([&] { return h.Logs().Contains("[PrefIO] Serialize Error: "); }));
+    ASSERT_TRUE(WaitFor([&] { return h->Logs().Contains("[PrefIO] Serialize Error: "); }));
     std::filesystem::remove_all(blocker);
     releaseSecond.set_value();
     PrefSystem::WaitForWrites();
     eng::MainThreadQueue::Default().Drain();
-    EXPECT_FALSE(h.Logs().Contains("retried at the next save"));
+    EXPECT_FALSE(h->Logs().Contains("retried at the next save"));
     EXPECT_FALSE(PrefSystem::IsDirty("CurrencyPrefs"));
     Restart();
     EXPECT_EQ(Prefs::Get<CurrencyPrefs>()->Gold().Value(), 2);
@@ -213,7 +213,7 @@ TEST_F(PrefSystemTest, QuitTakesTheSavePathAndWaitsForTheWriters) {
     PrefSystem::SetWriteHookForTests(
         [](const std::string&) { std::this_thread::sleep_for(std::chrono::milliseconds(30)); });
     Prefs::Get<CurrencyPrefs>()->Gold().SetValue(4242);
-    h.GetRuntime().Quit();
+    h->GetRuntime().Quit();
     EXPECT_TRUE(Exists(FileOf("CurrencyPrefs")));
     Restart();
     EXPECT_EQ(Prefs::Get<CurrencyPrefs>()->Gold().Value(), 4242);
@@ -221,14 +221,14 @@ TEST_F(PrefSystemTest, QuitTakesTheSavePathAndWaitsForTheWriters) {
 
 TEST_F(PrefSystemTest, UnknownKeysAndClassesAreLoggedAndChangeNothing) {
     EXPECT_EQ(Prefs::Get<UnlistedPrefs>(), nullptr);
-    EXPECT_TRUE(h.Logs().ContainsExact("[PrefSystem] Get<UnlistedPrefs>(): PrefData is not registered."));
+    EXPECT_TRUE(h->Logs().ContainsExact("[PrefSystem] Get<UnlistedPrefs>(): PrefData is not registered."));
     Prefs::Save("Nothing", true);
-    EXPECT_TRUE(h.Logs().ContainsExact("[PrefSystem] Save(Nothing): Data is not loaded."));
+    EXPECT_TRUE(h->Logs().ContainsExact("[PrefSystem] Save(Nothing): Data is not loaded."));
     Prefs::Load("Nothing");
-    EXPECT_TRUE(h.Logs().ContainsExact("[PrefSystem] Load<Nothing>(): Type is not found"));
-    h.Logs().Clear();
+    EXPECT_TRUE(h->Logs().ContainsExact("[PrefSystem] Load<Nothing>(): Type is not found"));
+    h->Logs().Clear();
     Prefs::OnChanged("Nothing");
-    EXPECT_TRUE(h.Logs().Lines().empty());
+    EXPECT_TRUE(h->Logs().Lines().empty());
     EXPECT_FALSE(PrefSystem::IsDirty("Nothing"));
 }
 
@@ -261,8 +261,8 @@ TEST_F(PrefSystemTest, InitializeTwiceLoadsNothingAndCreatesOneReceiver) {
     Prefs::Initialize();
     Prefs::Initialize();
     EXPECT_EQ(loaded, PrefSystem::PrefKeys());
-    EXPECT_EQ(CountReceivers(h.GetEngine()), 1);
-    EXPECT_EQ(h.Logs().Count("pref initialize"), 2); // once at set-up, once after the reset
+    EXPECT_EQ(CountReceivers(h->GetEngine()), 1);
+    EXPECT_EQ(h->Logs().Count("pref initialize"), 2); // once at set-up, once after the reset
     EXPECT_TRUE(Prefs::IsInitialized());
 }
 
