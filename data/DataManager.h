@@ -92,6 +92,9 @@ public:
     /// Every display value shows its value (a scene starts).
     void PrefSync();
 
+    /// "te_shop_open" on the packages tab for a trigger ("diamond_shortage", "manual").
+    static void SendShopOpenEvent(std::string_view trigger);
+
     /// The board-scene keys, then the decoration-scene keys.
     std::vector<std::string> GetLevelUnlockTutorials(uint32_t level) const;
     /// Displayed experience over the displayed level's requirement; 0 at the top level.
