@@ -107,16 +107,16 @@ void OrderManager::CheckNextWave() {
     }
     if (!_currentWave) return;
     SendWaveStart();
-    _orderPrefs->SetLastWaveStartTime(TimeUtilities::TimeCurrent());
+    _orderPrefs->SetLastWaveStartTime(eng::UtcClock::NowTicks());
 }
 
 void OrderManager::SendWaveStart() {
     EventManager* events = Main::Event();
     if (!events || !_currentWave) return;
     const int64_t last = _orderPrefs->LastWaveStartTime();
-    const double minutes = last == 0 ? 0.0
-                                     : double(TimeUtilities::TimeCurrent() - last) /
-                                           double(60 * eng::UtcClock::TICKS_PER_SECOND);
+    const double minutes =
+        last == 0 ? 0.0
+                  : double(eng::UtcClock::NowTicks() - last) / double(60 * eng::UtcClock::TICKS_PER_SECOND);
     sdk::Properties properties = sdk::NoProperties();
     properties["wave_id"] = _orderPrefs->CurrentWave();
     properties["total_orders"] = _currentWave->OrderCount();

@@ -68,7 +68,7 @@ TEST_F(OrderManagerTest, FirstStartOfWaveOneOpensThreeOrdersAndReportsTheWave) {
     EXPECT_EQ(Saved().Orders().size(), 3u);
     EXPECT_EQ(Saved().CurrentWave(), 1);
     EXPECT_EQ(Saved().CurrentOrderIdx(), 3);
-    EXPECT_EQ(Saved().LastWaveStartTime(), TimeUtilities::TimeCurrent());
+    EXPECT_EQ(Saved().LastWaveStartTime(), eng::UtcClock::NowTicks()) << "plain UTC ticks, no kind bits";
     EXPECT_EQ(orderEvents, 3);
     EXPECT_EQ(waveEvents, 0) << "the first start of wave 1 is no advance";
     const auto starts = Tracked("te_wave_start");
