@@ -79,7 +79,7 @@ void Item::OnMerged() {
     if (const BoardItemProperty* next = _data ? BoardTable::Row(_data->group, _data->value + 1) : nullptr) {
         _data->value += 1;
         _prop = next;
-        SaveCell();
+        SaveCell(true);
         ParticleEffects::Spawn("MergeEffect", ViewPosition());
     }
     UnlockCellItems();
@@ -90,7 +90,7 @@ void Item::OnDowngrade() {
     if (!previous) return;
     _data->value -= 1;
     _prop = previous;
-    SaveCell();
+    SaveCell(true);
 }
 
 void Item::OnRemoved() {
@@ -123,8 +123,12 @@ void Item::UnlockCellItems() {
         if (auto* normal = dynamic_cast<ItemNormal*>(neighbour->GetItem().get())) normal->UnBox();
 }
 
-void Item::SaveCell() {
-    if (_cell) _cell->SetItem(shared_from_this());
+void Item::SaveCell(bool registers) {
+    if (!_cell) return;
+    // An item dragged away or replaced keeps its old cell pointer; saving then would overwrite the new
+    // occupant.
+    if (const std::shared_ptr<Item>& occupant = _cell->GetItem(); occupant && occupant.get() != this) return;
+    _cell->SetItem(shared_from_this(), registers);
 }
 
 eng::Vec3 Item::ViewPosition() const {

@@ -80,8 +80,9 @@ protected:
     /// The construction: registers the item, subscribes to the tutorial start, takes cell, data and row,
     /// applies the bubble. Kinds extend it.
     virtual void Construct(Cell* cell, std::shared_ptr<ItemData> data);
-    /// Saves this item's cell (Cell.SetItem with this item), when it has one.
-    void SaveCell();
+    /// Saves this item's cell (Cell.SetItem with this item) while the item still stands on it; registers
+    /// the item in the collection only when asked (its level changed).
+    void SaveCell(bool registers = false);
     /// The view's world position, or the origin without a view.
     eng::Vec3 ViewPosition() const;
     /// Marks the board record changed (bubble and lock changes, which no cell save carries).

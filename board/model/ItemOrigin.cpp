@@ -173,7 +173,7 @@ void ItemOrigin::OnMerged() {
         _data->value += 1;
         _prop = next;
         InitializeBattery(IsLocked());
-        SaveCell();
+        SaveCell(true);
         ParticleEffects::Spawn("MergeEffect", ViewPosition());
     }
     UnlockCellItems();
