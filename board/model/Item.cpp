@@ -76,6 +76,7 @@ bool Item::IsBubble() const {
 }
 
 void Item::OnMerged() {
+    if (!StandsOnCell()) return;
     if (const BoardItemProperty* next = _data ? BoardTable::Row(_data->group, _data->value + 1) : nullptr) {
         _data->value += 1;
         _prop = next;
@@ -123,11 +124,12 @@ void Item::UnlockCellItems() {
         if (auto* normal = dynamic_cast<ItemNormal*>(neighbour->GetItem().get())) normal->UnBox();
 }
 
+bool Item::StandsOnCell() const {
+    return _cell && _cell->GetItem().get() == this;
+}
+
 void Item::SaveCell(bool registers) {
-    if (!_cell) return;
-    // An item dragged away or replaced keeps its old cell pointer; saving then would overwrite the new
-    // occupant.
-    if (const std::shared_ptr<Item>& occupant = _cell->GetItem(); occupant && occupant.get() != this) return;
+    if (!StandsOnCell()) return;
     _cell->SetItem(shared_from_this(), registers);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "board/input/ItemController.h"
 #include "board/model/Item.h"
 #include "board/model/ItemManager.h"
 #include "board/orders/OrderCellObject.h"
@@ -171,6 +172,8 @@ bool OrderManager::CompleteOrder(const std::shared_ptr<Order>& order) {
     std::vector<eng::WeakRef<ItemObject>> views;
     for (const auto& item : items) {
         ItemObject* view = item->GetItemObject();
+        // A second finger may be dragging it: the drag ends without a drop, or the item would land again.
+        if (ItemController* controller = view ? view->Controller() : nullptr) controller->CancelDrag();
         if (view && BoardServices::CurrentObject() == view) BoardServices::ResetCurrentItem();
         views.emplace_back(view);
     }

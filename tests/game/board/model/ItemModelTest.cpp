@@ -332,4 +332,16 @@ TEST_F(ItemModelTest, OnlyANewLevelCountsInTheCollectionNotAReloadOrARecharge) {
     EXPECT_EQ(count(101, 3), 1) << "the merged level is registered";
 }
 
+TEST_F(ItemModelTest, AnItemOffItsCellNeitherMergesNorSavesItselfBack) {
+    Put(3, 3, MakeItem(101, 2, ItemType::A));
+    Board& board = Build();
+    std::shared_ptr<Item> item = board.At(3, 3)->GetItem();
+    // Handed in or dragged away: the cell lets go, the model still remembers it.
+    board.At(3, 3)->SetItem(nullptr);
+    item->OnMerged();
+    EXPECT_EQ(item->Value(), 2);
+    item->SaveCell();
+    EXPECT_EQ(board.At(3, 3)->GetItem(), nullptr) << "the cell is not taken back";
+}
+
 } // namespace
