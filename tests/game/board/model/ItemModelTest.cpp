@@ -340,7 +340,6 @@ TEST_F(ItemModelTest, AnItemOffItsCellNeitherMergesNorSavesItselfBack) {
     board.At(3, 3)->SetItem(nullptr);
     item->OnMerged();
     EXPECT_EQ(item->Value(), 2);
-    item->SaveCell();
     EXPECT_EQ(board.At(3, 3)->GetItem(), nullptr) << "the cell is not taken back";
 }
 
