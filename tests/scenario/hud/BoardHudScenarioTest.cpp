@@ -13,11 +13,13 @@
 #include "board/model/BoardManager.h"
 #include "board/model/Cell.h"
 #include "board/model/Item.h"
+#include "board/model/ItemManager.h"
 #include "board/orders/CustomerQuestManager.h"
 #include "board/orders/Order.h"
 #include "board/orders/OrderCellObject.h"
 #include "board/orders/OrderManager.h"
 #include "board/scene/GameContentsManager.h"
+#include "data/BoardItemProperty.h"
 #include "data/CustomerQuestProperty.h"
 #include "data/DataManager.h"
 #include "data/Prefs/CurrencyPrefs.h"
@@ -33,6 +35,7 @@
 #include "frame/scenes/SceneManagerEx.h"
 #include "frame/utilities/Extensions.h"
 #include "hud/ItemCollector.h"
+#include "hud/ItemDisplay.h"
 #include "hud/UI_CurrencyInfo.h"
 #include "hud/UI_CustomerQuest.h"
 #include "hud/UI_CustomerQuest_Cell.h"
@@ -43,6 +46,7 @@
 #include "hud/UI_LevelInfo.h"
 #include "hud/UI_OrderList.h"
 #include "hud/UI_OrderList_Orders.h"
+#include "hud/UI_SellButtons.h"
 #include "hud/UI_StorageCell.h"
 #include "hud/UI_TopButtons.h"
 #include "hud/UI_TopInfo.h"
@@ -451,4 +455,26 @@ TEST_F(BoardHudScenario, TheBoosterButtonShowsOnceUnlockedAndItsPopupCyclesTheLe
     EXPECT_NE(TextOf(popup, "text_Desc"), off);
     popup->SetLevelCycle();
     EXPECT_EQ(contents->EnergyBoosterLevel(), 1);
+}
+
+TEST_F(BoardHudScenario, ASaleFliesItsGoldFromTheSoldItemOnTheScreen) {
+    std::shared_ptr<Item> sold;
+    for (const auto& item : Main::Item()->Items())
+        if (item && item->Type() == ItemType::A && item->Prop() && item->Prop()->reward > 0 &&
+            item->GetItemObject())
+            sold = item;
+    ASSERT_NE(sold, nullptr) << "the starting board holds a sellable item";
+    const eng::Vec3 itemOnScreen =
+        ItemCollector::ScreenPoint(sold->GetItemObject()->GetTransform().Position());
+    auto* sell = Extensions::FindChild<UI_SellButton>(screen->GetGameObject(), "button_Sell");
+    ASSERT_NE(sell, nullptr);
+    sell->Set(sold.get());
+    sell->OnButton();
+    h->Step();
+    std::vector<ItemDisplay*> icons = eng::GameObject::FindObjectsOfType<ItemDisplay>();
+    ASSERT_FALSE(icons.empty()) << "a gold icon flies";
+    const eng::Vec3 start = icons.front()->GetTransform().Position();
+    // One frame into the flight the icon is still by the item, not at a world position read as pixels.
+    EXPECT_NEAR(start.x, itemOnScreen.x, 120);
+    EXPECT_NEAR(start.y, itemOnScreen.y, 120);
 }
