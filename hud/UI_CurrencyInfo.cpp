@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "frame/utilities/Extensions.h"
+#include "hud/UI_TopInfo.h"
 #include "ui/UI_Button.h"
 #include "ui/UI_Text.h"
 #include "ui/UiServices.h"
@@ -18,7 +19,7 @@ bool UI_CurrencyInfo::Initialize() {
     if (eng::GameObject* icon = Extensions::FindChild(go, "icon")) _icon = &icon->GetTransform();
     _button = Extensions::FindChild<UI_Button>(go, "bg");
     _txtValue = Extensions::FindChild<UI_Text>(go, "qtyText");
-    if (_button) _button->SetEvent(this, &UI_CurrencyInfo::OnClick);
+    if (_button) _button->SetEvent(this, [this] { OnButton(); });
     return true;
 }
 
@@ -60,7 +61,8 @@ PrefValue<int64_t>* UI_DiaInfo::Value(CurrencyPrefs& prefs) const {
     return &prefs.Dia();
 }
 
-void UI_DiaInfo::OnClick() {
+void UI_DiaInfo::OnButton() {
+    if (!UI_TopInfo::ButtonsUnlocked()) return;
     DataManager::SendShopOpenEvent("manual");
     UiServices::ShowShop(0);
 }

@@ -20,14 +20,14 @@ public:
     /// Subscribes to the balance's display value and shows it.
     void Set();
     void OnValueChanged(int64_t value);
+    /// The widget's tap; nothing for gold.
+    virtual void OnButton() {}
 
     eng::Vec3 IconPos() const;
 
 protected:
     /// The balance this widget shows.
     virtual PrefValue<int64_t>* Value(CurrencyPrefs& prefs) const = 0;
-    /// A tap on the widget; nothing by default.
-    virtual void OnClick() {}
     void OnDestroy() override;
 
 private:
@@ -51,8 +51,10 @@ class UI_DiaInfo : public UI_CurrencyInfo {
 public:
     static constexpr std::string_view TYPE_NAME = "UI_DiaInfo";
 
+    /// Once the top bar's buttons are unlocked: "te_shop_open" as a manual opening, then the shop on its
+    /// first tab.
+    void OnButton() override;
+
 protected:
     PrefValue<int64_t>* Value(CurrencyPrefs& prefs) const override;
-    /// Opens the shop on its first tab.
-    void OnClick() override;
 };

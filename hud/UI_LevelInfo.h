@@ -32,8 +32,8 @@ public:
 
     /// Where experience icons fly to.
     eng::Vec3 IconPos() const;
-    /// A tap opens the level reward.
-    void OnClick();
+    /// Opens the level reward, once the top bar's buttons are unlocked.
+    void OnButton();
 
 protected:
     void OnDestroy() override;

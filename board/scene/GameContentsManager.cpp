@@ -13,6 +13,7 @@
 #include "data/Prefs/Prefs.h"
 #include "data/Prefs/SimplePrefs.h"
 #include "engine/async/FrameWaits.h"
+#include "engine/base/Clock.h"
 #include "engine/base/KeyValueStore.h"
 #include "engine/base/Log.h"
 #include "frame/managers/EventManager.h"
@@ -231,6 +232,21 @@ void GameContentsManager::OpenEnergyBooster(int level) {
         return;
     }
     eng::Log::InfoF("[GameContentsManager] the energy booster popup is not available (level {})", level);
+}
+
+int64_t GameContentsManager::MiniBoardRemainTime(MiniBoardEventType type) const {
+    const MiniBoardScheduleProperty* row = _currentScheduleProperty;
+    if (!row || type == MiniBoardEventType::None || row->type != type) return 0;
+    const int64_t end = row->endDate();
+    return end > 0 ? end - eng::UtcClock::NowTicks() : 0;
+}
+
+void GameContentsManager::OpenMiniBoard(MiniBoardEventType type) {
+    if (_openMiniBoard) {
+        _openMiniBoard(type);
+        return;
+    }
+    eng::Log::InfoF("[GameContentsManager] the event board is not available ({})", Enums::ToString(type));
 }
 
 void GameContentsManager::CheckMiniBoardEvent() {

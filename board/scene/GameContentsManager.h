@@ -83,6 +83,14 @@ public:
     /// An event is scheduled now and its content flag ("mini_board/" + type in lower case) is unlocked.
     bool IsCurrentUnlocked() const;
     static std::string MiniBoardContentKey(MiniBoardEventType type);
+    /// UTC ticks from now to the end of the running schedule row of that event type; 0 when that event is
+    /// not the one running.
+    int64_t MiniBoardRemainTime(MiniBoardEventType type) const;
+    /// Opens the event's board popup. Unset: logged, until the event registers its board here.
+    void SetOpenMiniBoard(std::function<void(MiniBoardEventType type)> open) {
+        _openMiniBoard = std::move(open);
+    }
+    void OpenMiniBoard(MiniBoardEventType type);
     MiniBoardEventPrefs* MiniBoardPrefs() const { return _miniBoardPrefs; }
     const MiniBoardEventScheduleSO* MiniBoardScheduleSo() const { return _miniBoardScheduleSo.get(); }
 
@@ -108,5 +116,6 @@ private:
     ContentGuideHost* _host = nullptr;
     std::function<void(int level)> _openEnergyBooster;
     std::function<void()> _miniBoardCheck;
+    std::function<void(MiniBoardEventType)> _openMiniBoard;
     bool _bubbleTutorialRunning = false;
 };

@@ -37,8 +37,7 @@ constexpr int64_t TICKS_PER_MS = 10000;
 std::optional<eng::Vec3> InventoryButtonPosition() {
     SceneManagerEx* scenes = Main::Scene();
     auto* screen = scenes ? dynamic_cast<UI_GameScene*>(scenes->SceneUI()) : nullptr;
-    eng::RectTransform* bottomRect = screen ? screen->GameBottom() : nullptr;
-    auto* bottom = bottomRect ? bottomRect->GetGameObject()->GetComponent<UI_GameBottom>() : nullptr;
+    UI_GameBottom* bottom = screen ? screen->GameBottom() : nullptr;
     UI_InventoryButton* button = bottom ? bottom->InventoryButton() : nullptr;
     if (!button) return std::nullopt;
     return button->GetTransform().Position();

@@ -1,10 +1,12 @@
 // The top bar's counters open their feature popups: diamonds the shop, energy the energy shop, the level
-// badge the level reward.
+// badge the level reward; before the decoration tutorial's first purchase they open nothing.
 #include <gtest/gtest.h>
 
 #include "features/UI_EnergyShop.h"
 #include "features/UI_LevelReward.h"
 #include "features/UI_Shop.h"
+#include "hud/MetaSceneTutorial.h"
+#include "hud/UI_TopInfo.h"
 #include "tests/scenario/features/FeatureScenarioFixture.h"
 
 namespace {
@@ -12,6 +14,12 @@ namespace {
 using TopBarEntriesScenario = FeatureScenario;
 
 TEST_F(TopBarEntriesScenario, EachCounterOpensItsPopup) {
+    Tap("@UI_Root/UI_GameScene/HUD_TopInfo/Dia/bg");
+    StepFor(1);
+    EXPECT_EQ(Ui().GetPopup<UI_Shop>(), nullptr) << "the counters wait for the first decoration";
+
+    Prefs::Get<SimplePrefs>()->Set(
+        std::string(MetaSceneTutorial::KEY_PREFIX) + UI_TopInfo::BUTTONS_UNLOCK_STEP, true);
     Tap("@UI_Root/UI_GameScene/HUD_TopInfo/Dia/bg");
     StepFor(1);
     ASSERT_NE(Ui().GetPopup<UI_Shop>(), nullptr);
