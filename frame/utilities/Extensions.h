@@ -254,6 +254,8 @@ public:
     static eng::Vec2 ToVector2(int i) { return ToVector2(float(i)); }
     static eng::Vec2 xz(eng::Vec3 v) { return {v.x, v.z}; }
     static eng::Vec2 xy(eng::Vec3 v) { return {v.x, v.y}; }
+    static eng::Vec3 xyz(eng::Vec4 v) { return {v.x, v.y, v.z}; }
+    static eng::Vec2 xy(eng::Vec4 v) { return {v.x, v.y}; }
     /// A point on the horizontal circle (x-z plane) around the position: radius drawn from min to max, then a
     /// whole angle from 0 to 359 taken as radians.
     static eng::Vec3 GetRandomPositionAroundObject(eng::Vec3 position, float minRadius, float maxRadius);
@@ -286,6 +288,17 @@ public:
     /// The text between the first '[' and the last ']' after it with no ')' in between; empty when there is
     /// none.
     static std::string FindStringInsideBrackets(std::string_view value);
+
+    /// `value` as a member name (letter case always ignored, whatever ignoreCase says) or a number of T;
+    /// defaultValue for empty text, and with an error log for text that reads as neither.
+    template <class T> static T ToEnum(std::string_view value, bool ignoreCase, T defaultValue) {
+        static_assert(std::is_enum_v<T>, "T must be an enumerated type");
+        (void)ignoreCase;
+        if (value.empty()) return defaultValue;
+        if (auto member = Utilities::ReadEnum<T>(value)) return *member;
+        eng::Log::ErrorF("[Extensions] ToEnum: '{}' is no member of {}", value, EnumInfo<T>::NAME);
+        return defaultValue;
+    }
 
 private:
     template <class T> static T Empty(const char* operation) {
