@@ -19,6 +19,12 @@
 #include "engine/tween/TweenHandle.h"
 #include "frame/utilities/Utilities.h"
 
+namespace eng {
+class Graphic;
+class RectTransform;
+} // namespace eng
+class UI_Popup;
+
 /// Collections are std::vector (fixed arrays and growable lists alike). Random draws come from the game's
 /// shared generator; integer draws from a to b include both ends. Operations on an empty collection that have
 /// no element to give log an error and give T{} instead.
@@ -279,6 +285,41 @@ public:
     static int SetRandomSign(int value);
     static float SetRandomSign(float value);
     static double SetRandomSign(double value);
+
+    // Transforms and screen elements.
+
+    /// The world position of a screen element: under a screen-overlay canvas its pixel position converted by
+    /// the screen manager's camera at the distance |camera z - worldDepth|, else its own world position;
+    /// (0, 0, 0) with the error "[Extensions] Main camera not found!" when there is no camera.
+    static eng::Vec3 GetWorldPosition(const eng::RectTransform* rect, float worldDepth);
+    /// The screen element form for a transform that has a rectangle, else the transform's world position.
+    static eng::Vec3 GetWorldPosition(const eng::Transform* transform, float worldDepth);
+    /// Brings an open popup to the front of the popup manager's list; a popup that is not open stays.
+    static void SetPopupToFront(UI_Popup* popup);
+
+    /// The child at index, or null past the last child.
+    static eng::Transform* TryGetChild(const eng::Transform* transform, int index);
+    static eng::Transform* ResetLocal(eng::Transform* transform);
+    static eng::Transform* ResetGlobal(eng::Transform* transform);
+    /// Replace one component of the world position.
+    static eng::Transform* SetPositionX(eng::Transform* transform, float x);
+    static eng::Transform* SetPositionY(eng::Transform* transform, float y);
+    static eng::Transform* SetPositionZ(eng::Transform* transform, float z);
+    /// Local scale x (y) made negative when flip, positive otherwise.
+    static void FlipX(eng::Transform* transform, bool flip);
+    static void FlipY(eng::Transform* transform, bool flip);
+    static void SetWidth(eng::Graphic* graphic, float width);
+    static float GetWidth(const eng::Graphic* graphic);
+    static float GetWidth(const eng::RectTransform* rect);
+    static eng::RectTransform* SetAnchoredPositionX(eng::RectTransform* rect, float x);
+    static eng::RectTransform* SetAnchoredPositionY(eng::RectTransform* rect, float y);
+    static eng::RectTransform* SetAnchoredPositionX(eng::Graphic* graphic, float x);
+    static eng::RectTransform* SetAnchoredPositionY(eng::Graphic* graphic, float y);
+    static float GetAnchoredPositionX(const eng::Graphic* graphic);
+    /// The element's colour with alpha a.
+    static eng::Graphic* SetAlpha(eng::Graphic* graphic, float a);
+    /// The main camera's screen-to-world conversion of (x, y, z); the point itself without a camera.
+    static eng::Vec3 ToWorldPosition(eng::Vec2 vector, float z);
 
     // Texts.
 
