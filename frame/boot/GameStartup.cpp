@@ -26,6 +26,8 @@
 #include "frame/boot/MAnalysisSO.h"
 #include "frame/boot/MAudioSO.h"
 #include "frame/boot/MDeviceSO.h"
+#include "frame/boot/MGlobalInjectableSO.h"
+#include "frame/boot/MGlobalSingletonSO.h"
 #include "frame/boot/MHapticSO.h"
 #include "frame/boot/MInitializerSO.h"
 #include "frame/boot/MMonetizationSO.h"
@@ -138,6 +140,8 @@ void GameStartup::RegisterTypes() {
     AddSettings<MAnalysisSO>(MAnalysisSO::TYPE_NAME);
     AddSettings<MPlatformServiceSO>(MPlatformServiceSO::TYPE_NAME);
     AddSettings<MInitializerSO>(MInitializerSO::TYPE_NAME);
+    AddSettings<MGlobalInjectableSO>(MGlobalInjectableSO::TYPE_NAME);
+    AddSettings<MGlobalSingletonSO>(MGlobalSingletonSO::TYPE_NAME);
     AddPlainSettings<MHapticSO>(MHapticSO::TYPE_NAME);
     AddPlainSettings<MNetworkSO>(MNetworkSO::TYPE_NAME);
     AddPlainSettings<MAudioSO>(MAudioSO::TYPE_NAME);
