@@ -7,9 +7,13 @@
 #include "engine/assets/PropertyReader.h"
 #include "engine/core/GameObject.h"
 #include "hud/GameBottomTypes.h"
+#include "hud/GameSceneTutorial.h"
 #include "hud/ItemDisplay.h"
+#include "hud/MetaSceneTutorial.h"
 #include "hud/UI_CurrencyInfo.h"
 #include "hud/UI_EnergyInfo.h"
+#include "hud/UI_Focus.h"
+#include "hud/UI_Focus_Msg.h"
 #include "hud/UI_GameScene.h"
 #include "hud/UI_LevelInfo.h"
 #include "hud/UI_OrderList.h"
@@ -37,6 +41,8 @@ void HudComponentTypes::Register() {
     AddUi<UI_DiaInfo>();
     AddUi<UI_OrderList>();
     AddUi<UI_StorageCell>();
+    AddUi<UI_Focus>();
+    AddUi<UI_Focus_Msg>();
     eng::RegisterComponentType<UI_SceneButton>(
         UI_SceneButton::TYPE_NAME,
         [](UI_SceneButton& b, PropertyReader& r) { r.Read("sceneName", b.sceneName); });
@@ -51,4 +57,6 @@ void HudComponentTypes::Register() {
     eng::RegisterComponentType<EnergyCounter>("EnergyCounter");
     GameBottomTypes::Register();
     UI_GameScene::Install();
+    GameSceneTutorial::Install();
+    MetaSceneTutorial::Install();
 }
