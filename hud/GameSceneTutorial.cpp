@@ -1,5 +1,7 @@
 #include "hud/GameSceneTutorial.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "board/input/InputController.h"
@@ -84,9 +86,17 @@ UI_GameScene* BoardScreen() {
     return scenes ? dynamic_cast<UI_GameScene*>(scenes->SceneUI()) : nullptr;
 }
 
+/// The screen point of a cell's view. The view is looked up among the live cell views first: a board built
+/// while the previous board scene was still unloading can be left holding views that went with that scene.
 std::optional<eng::Vec2> CellPoint(Cell* cell) {
-    if (!cell || !cell->Object()) return std::nullopt;
-    return TutorialFocus::ScreenPointOf(cell->Object()->GetTransform());
+    CellObject* view = cell ? cell->Object() : nullptr;
+    if (!view) return std::nullopt;
+    const std::vector<CellObject*> live = eng::GameObject::FindObjectsOfType<CellObject>(true);
+    if (std::find(live.begin(), live.end(), view) == live.end()) {
+        eng::Log::Warning("[GameSceneTutorial] the board's cell views are gone");
+        return std::nullopt;
+    }
+    return TutorialFocus::ScreenPointOf(view->GetTransform());
 }
 
 std::string ItemName(int group, int value) {

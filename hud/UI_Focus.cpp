@@ -163,11 +163,22 @@ void UI_Focus::Place(eng::Vec2 holeLocal, const FocusTarget& target, std::option
             tweens->KillByTarget(static_cast<const eng::Object*>(bubble));
         tr.SetLocalScale({0, 0, 0});
         _focusMsg->Set(*target.Msg);
-        if (eng::RectTransform* rect = _focusMsg->Rect()) rect->SetAnchoredPosition({0, msgLocal->y});
+        if (eng::RectTransform* rect = _focusMsg->Rect())
+            rect->SetAnchoredPosition({0, BubbleY(msgLocal->y, holeLocal.y, Scaled(rect->SizeDelta().y))});
         bubble->SetActive(true);
         eng::Tweens::Scale(tr, _scaleFactor, BUBBLE_GROW_SECONDS).SetEase(eng::Ease::OutQuad);
     }
     SetGameState(GameState::InTutorial);
+}
+
+float UI_Focus::BubbleY(float wanted, float holeY, float bubbleHeight) const {
+    const float half = _canvasRect ? _canvasRect->GetRect().h * 0.5f : 0;
+    if (half <= 0) return wanted;
+    const float room = half - bubbleHeight * 0.5f - BUBBLE_MARGIN;
+    if (room <= 0) return 0;
+    // A bubble that would leave the screen goes to the other side of the hole, then stays on the screen.
+    if (wanted > room || wanted < -room) wanted = 2 * holeY - wanted;
+    return std::clamp(wanted, -room, room);
 }
 
 void UI_Focus::SetGameState(GameState state) const {

@@ -35,6 +35,8 @@ public:
     static constexpr float ARROW_FILL_SECONDS = 0.8f;
     static constexpr float ARROW_PAUSE_SECONDS = 0.15f;
     static constexpr double CLOSE_WAIT_SECONDS = 3;
+    /// Room kept between the bubble and the screen's top and bottom edges (reference units).
+    static constexpr float BUBBLE_MARGIN = 40;
 
     bool Initialize() override;
     bool AllowDuplicate() const override { return false; }
@@ -89,6 +91,8 @@ protected:
 private:
     void Place(eng::Vec2 holeLocal, const FocusTarget& target, std::optional<eng::Vec2> msgLocal);
     void SetGameState(GameState state) const;
+    /// The bubble's vertical place: where asked, unless it would leave the screen.
+    float BubbleY(float wanted, float holeY, float bubbleHeight) const;
     void CancelCloseWait();
     eng::Task<> CloseWaitAsync(eng::CancellationToken token, bool showText);
     void KillPointerTweens();

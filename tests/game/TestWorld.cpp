@@ -31,7 +31,11 @@
 #include "frame/managers/RemoteConfig.h"
 #include "frame/managers/VersionUpdateChecker.h"
 #include "frame/scenes/SceneBase.h"
+#include "hud/BoardGuideHost.h"
+#include "hud/GameSceneTutorial.h"
+#include "hud/MetaSceneTutorial.h"
 #include "hud/UI_GameBottom.h"
+#include "meta/MetaScene.h"
 #include "sdk/Sdk.h"
 #include "services/ads/ADS.h"
 #include "services/ads/ADSCallback.h"
@@ -114,6 +118,11 @@ void TestWorld::ResetGlobals() {
     GameScene::screen = {};
     UI_InventoryButton::openInventory = {};
     UI_InventoryButton::isInventoryUnlocked = {};
+    MetaScene::makeTutorial = {};
+    GameSceneTutorial::openDailyQuest = {};
+    MetaSceneTutorial::openLevelReward = {};
+    BoardGuideHost::setBoosterButton = {};
+    BoardGuideHost::refreshTopButtons = {};
     UiServices::Reset();
     GenerateCellsFromData::copyCell = {};
 
