@@ -9,6 +9,7 @@
 #include "board/model/BoardManager.h"
 #include "board/model/Cell.h"
 #include "board/orders/OrderManager.h"
+#include "board/scene/GameContentsManager.h"
 #include "board/scene/GameScene.h"
 #include "board/views/CellObject.h"
 #include "data/Prefs/PlayPrefs.h"
@@ -197,6 +198,25 @@ TEST_F(TutorialScenario, ARevealStepGivesTheCameraBackAndLaterLevelsWait) {
     ASSERT_NE(roulette, nullptr);
     EXPECT_TRUE(roulette->GetGameObject()->ActiveSelf());
     EXPECT_NEAR(roulette->LocalScale().x, 1, 1e-3f);
+}
+
+TEST_F(TutorialScenario, TheBoardHostsTheContentGuidesSpotlight) {
+    // Past the board tutorial, a bubble copy on a cell starts the bubble tutorial's spotlight over that cell.
+    SimplePrefs* prefs = Prefs::Get<SimplePrefs>();
+    for (const GameSceneTutorial::Step& step : GameSceneTutorial::TutorialSequence())
+        prefs->Set(std::string(GameSceneTutorial::KEY_PREFIX) + step.key, true);
+    Main::UI()->CloseFocus();
+    GameScene::SetGameState(GameState::Playing);
+    Cell* cell = Main::Board()->GetBoard()->At(5, 4);
+    ASSERT_NE(cell->GetItem(), nullptr);
+    Main::GameContents()->CheckBubbleTutorial(cell);
+    EXPECT_TRUE(Main::GameContents()->IsBubbleTutorialRunning());
+    ASSERT_NE(Focus(), nullptr);
+    EXPECT_TRUE(Focus()->FocusClick()->ActiveSelf());
+    // Leaving the board takes the host away, which ends the running guide.
+    Main::Scene()->SwitchAsync(MetaScene::SCENE_NAME);
+    ASSERT_TRUE(StepUntil(MetaReady, 10));
+    EXPECT_FALSE(Main::GameContents()->IsBubbleTutorialRunning());
 }
 
 } // namespace
