@@ -205,7 +205,7 @@ const std::map<std::string, int, std::less<>>& GameSceneTutorial::LevelCondition
     return levels;
 }
 
-GameSceneTutorial::GameSceneTutorial() : _board(MainBoard()), _main(Main::Instance()) {
+GameSceneTutorial::GameSceneTutorial() : _main(Main::Instance()) {
     // The content guides (energy booster, bubble) share this scene's spotlight and buttons.
     if (GameContentsManager* contents = Main::GameContents()) {
         contents->SetGuideHost(&_guideHost);
@@ -324,8 +324,9 @@ void GameSceneTutorial::SubscribeSpawn() {
 
 void GameSceneTutorial::ShowMergeTutorial(IntPair from, IntPair to, const std::string& localeKey) {
     SubscribeMerge();
-    Cell* source = _board ? _board->At(from) : nullptr;
-    Cell* target = _board ? _board->At(to) : nullptr;
+    Board* board = MainBoard();
+    Cell* source = board ? board->At(from) : nullptr;
+    Cell* target = board ? board->At(to) : nullptr;
     if (!source || !target || !source->GetItem() || !target->GetItem()) {
         CompleteCurrent();
         return;
@@ -343,7 +344,7 @@ void GameSceneTutorial::ShowMergeTutorial(IntPair from, IntPair to, const std::s
 
 void GameSceneTutorial::ShowSpawnTutorial(IntPair cellIndex, const std::string& localeKey) {
     SubscribeSpawn();
-    Cell* cell = _board ? _board->At(cellIndex) : nullptr;
+    Cell* cell = MainBoard() ? MainBoard()->At(cellIndex) : nullptr;
     if (!cell || !cell->GetItem()) {
         CompleteCurrent();
         return;
@@ -360,7 +361,7 @@ void GameSceneTutorial::ShowSpawnTutorial(IntPair cellIndex, const std::string& 
 
 void GameSceneTutorial::ShowOrderCompleteTutorial() {
     // The item the merges made may be handed in (in the tutorial only flagged items count as on the board).
-    if (Cell* cell = _board ? _board->At(5, 4) : nullptr)
+    if (Cell* cell = MainBoard() ? MainBoard()->At(5, 4) : nullptr)
         if (cell->GetItem()) cell->GetItem()->SetSkipCondition(true);
     // The order is looked up before the board input goes off, so a missing order never locks the board.
     std::shared_ptr<Order> order = TutorialOrder();

@@ -18,7 +18,6 @@
 #include "frame/types/IntPair.h"
 #include "hud/BoardGuideHost.h"
 
-class Board;
 class Order;
 class Main;
 class UI_Focus;
@@ -102,7 +101,6 @@ private:
     /// The call runs only while this tutorial lives (spotlights and popups may outlast it).
     std::function<void()> Guarded(std::function<void()> call) const;
 
-    Board* _board = nullptr;
     BoardGuideHost _guideHost;
     bool _hostInstalled = false;
     bool _disposed = false;

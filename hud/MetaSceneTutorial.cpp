@@ -89,9 +89,7 @@ const std::map<std::string, int, std::less<>>& MetaSceneTutorial::LevelCondition
     return levels;
 }
 
-MetaSceneTutorial::MetaSceneTutorial() : _metaScene(MetaScene::Current()), _main(Main::Instance()) {
-    MetaManager* meta = Main::Meta();
-    _metaChapter = meta ? meta->Chapter() : nullptr;
+MetaSceneTutorial::MetaSceneTutorial() : _main(Main::Instance()) {
     InitSequence();
     GameEvents::OnPurchaseSequenceCompleted.Remove(this, &MetaSceneTutorial::CheckTutorial);
     GameEvents::OnPurchaseSequenceCompleted.Add(this, &MetaSceneTutorial::CheckTutorial);
@@ -183,11 +181,24 @@ void MetaSceneTutorial::ShowFirstDecoTutorial() {
     Main::StartRoutine(FirstDecoAsync(_life.Token()));
 }
 
-eng::Task<> MetaSceneTutorial::FirstDecoAsync(eng::CancellationToken token) {
-    MetaChapterScene* scene = _metaChapter ? _metaChapter->FocusedScene() : nullptr;
+namespace {
+
+/// The purchase button of the spot the chapter focuses (the chapter of now: a finished chapter is replaced
+/// while the scene stays); null without a spot or its view.
+MetaPurchaseBtn* FocusedPurchaseButton() {
+    MetaManager* meta = Main::Meta();
+    MetaChapter* chapter = meta ? meta->Chapter() : nullptr;
+    MetaChapterScene* scene = chapter ? chapter->FocusedScene() : nullptr;
     MetaChapterGroup* group = scene ? scene->FocusedGroup() : nullptr;
     MetaDecoItem* deco = group ? group->FocusedDeco() : nullptr;
-    if (!deco || !deco->Object()) {
+    MetaDecoItemObject* view = deco ? deco->Object() : nullptr;
+    return view ? view->PurchaseBtn() : nullptr;
+}
+
+} // namespace
+
+eng::Task<> MetaSceneTutorial::FirstDecoAsync(eng::CancellationToken token) {
+    if (!FocusedPurchaseButton()) {
         MetaScene::SetGameState(GameState::Playing);
         co_return;
     }
@@ -202,8 +213,7 @@ eng::Task<> MetaSceneTutorial::FirstDecoAsync(eng::CancellationToken token) {
     } catch (const eng::OperationCanceledException&) {
         co_return;
     }
-    MetaDecoItemObject* view = deco->Object();
-    MetaPurchaseBtn* button = view ? view->PurchaseBtn() : nullptr;
+    MetaPurchaseBtn* button = FocusedPurchaseButton();
     if (!button) {
         MetaScene::SetGameState(GameState::Playing);
         co_return;

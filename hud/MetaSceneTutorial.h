@@ -19,7 +19,6 @@ namespace eng {
 class Transform;
 }
 class Main;
-class MetaChapter;
 
 /// A new one at every decoration-scene start; checked then, at the end of every purchase sequence and from
 /// the level-reward tap. Main thread only.
@@ -84,8 +83,6 @@ private:
     /// The call runs only while this tutorial lives (spotlights may outlast it).
     std::function<void()> Guarded(std::function<void()> call) const;
 
-    MetaScene* _metaScene = nullptr;
-    MetaChapter* _metaChapter = nullptr;
     std::vector<Step> _sequence;
     bool _disposed = false;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
