@@ -8,7 +8,9 @@
 #include "engine/assets/PropertyReader.h"
 #include "engine/core/GameObject.h"
 #include "hud/GameBottomTypes.h"
+#include "hud/GameSceneTutorial.h"
 #include "hud/ItemDisplay.h"
+#include "hud/MetaSceneTutorial.h"
 #include "hud/UI_CurrencyInfo.h"
 #include "hud/UI_CustomerQuest.h"
 #include "hud/UI_CustomerQuest_Cell.h"
@@ -16,6 +18,8 @@
 #include "hud/UI_DailyQuestCell.h"
 #include "hud/UI_EnergyBooster.h"
 #include "hud/UI_EnergyInfo.h"
+#include "hud/UI_Focus.h"
+#include "hud/UI_Focus_Msg.h"
 #include "hud/UI_GameScene.h"
 #include "hud/UI_LevelInfo.h"
 #include "hud/UI_MiniBoardCell.h"
@@ -73,6 +77,8 @@ void HudComponentTypes::Register() {
     eng::RegisterComponentType<UI_Toggle_EnergyBooster>(
         UI_Toggle_EnergyBooster::TYPE_NAME,
         [](UI_Toggle_EnergyBooster& b, PropertyReader& r) { ReadLevelSprites(r, b.levelSprites); });
+    AddUi<UI_Focus>();
+    AddUi<UI_Focus_Msg>();
     eng::RegisterComponentType<UI_SceneButton>(
         UI_SceneButton::TYPE_NAME,
         [](UI_SceneButton& b, PropertyReader& r) { r.Read("sceneName", b.sceneName); });
@@ -87,4 +93,6 @@ void HudComponentTypes::Register() {
     eng::RegisterComponentType<EnergyCounter>("EnergyCounter");
     GameBottomTypes::Register();
     UI_GameScene::Install();
+    GameSceneTutorial::Install();
+    MetaSceneTutorial::Install();
 }

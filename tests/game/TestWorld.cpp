@@ -32,7 +32,11 @@
 #include "frame/managers/RemoteConfig.h"
 #include "frame/managers/VersionUpdateChecker.h"
 #include "frame/scenes/SceneBase.h"
+#include "hud/BoardGuideHost.h"
+#include "hud/GameSceneTutorial.h"
+#include "hud/MetaSceneTutorial.h"
 #include "hud/UI_GameBottom.h"
+#include "meta/MetaScene.h"
 #include "meta/MetaSceneServices.h"
 #include "sdk/Sdk.h"
 #include "services/ads/ADS.h"
@@ -118,6 +122,7 @@ void TestWorld::ResetGlobals() {
     GameScene::screen = {};
     UI_InventoryButton::openInventory = {};
     UI_InventoryButton::isInventoryUnlocked = {};
+    MetaScene::makeTutorial = {};
     UiServices::Reset();
     GenerateCellsFromData::copyCell = {};
 

@@ -26,7 +26,10 @@ namespace {
 class FeatureEntriesScenario : public MetaFixture {
 protected:
     // The decoration fixture clears the scene's hooks; the game's start-up registration fills them again.
-    FeatureEntriesScenario() { GameStartup::RegisterTypes(); }
+    FeatureEntriesScenario() {
+        GameStartup::RegisterTypes();
+        PastTheTutorials();
+    }
 
     static UI_MetaScene* Screen() { return MetaScene::Current()->SceneUI(); }
     static eng::GameObject* Child(const char* name) {

@@ -57,6 +57,7 @@ protected:
         options.dataDir = dataDir;
         h = std::make_unique<eng::Harness>(options);
         GameStartup::RegisterTypes();
+        PastTheTutorials();
         GameStartup::SettleLookupsEachFrame(h->GetEngine());
         LoadProducts();
     }

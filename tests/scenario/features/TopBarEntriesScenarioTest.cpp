@@ -2,6 +2,8 @@
 // badge the level reward; before the decoration tutorial's first purchase they open nothing.
 #include <gtest/gtest.h>
 
+#include "data/Prefs/Prefs.h"
+#include "data/Prefs/SimplePrefs.h"
 #include "features/UI_EnergyShop.h"
 #include "features/UI_LevelReward.h"
 #include "features/UI_Shop.h"

@@ -73,6 +73,7 @@ protected:
         options.dataDir = dataDir;
         h = std::make_unique<eng::Harness>(options);
         GameStartup::RegisterTypes();
+        PastTheTutorials();
         GameStartup::SettleLookupsEachFrame(h->GetEngine());
     }
     ~BoardHudScenario() override {
