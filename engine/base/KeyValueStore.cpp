@@ -30,6 +30,7 @@ template <class T> const T* KeyValueTable::Find(std::string_view key) const {
 
 void KeyValueTable::Load() {
     _entries.clear();
+    _changed = false;
     auto exists = Files::Exists(_fileName);
     if (exists.Ok() && !exists.Value()) return;
     auto text = Files::ReadText(_fileName);
@@ -63,7 +64,7 @@ void KeyValueTable::Load() {
     }
 }
 
-Status KeyValueTable::Save() const {
+Status KeyValueTable::Save() {
     Json root = Json::object();
     for (const auto& [key, value] : _entries) {
         if (const int* i = std::get_if<int>(&value)) {
@@ -76,7 +77,11 @@ Status KeyValueTable::Save() const {
         }
     }
     Status written = Files::WriteAtomic(_fileName, DumpJson(root, 1));
-    if (!written) Log::ErrorF("[KeyValueStore] Cannot save {}: {}", _fileName, written.ErrorText());
+    if (!written) {
+        Log::ErrorF("[KeyValueStore] Cannot save {}: {}", _fileName, written.ErrorText());
+        return written;
+    }
+    _changed = false;
     return written;
 }
 
@@ -100,23 +105,29 @@ bool KeyValueTable::Has(std::string_view key) const {
 }
 
 void KeyValueTable::SetInt(std::string_view key, int value) {
+    _changed = true;
     _entries.insert_or_assign(std::string(key), value);
 }
 
 void KeyValueTable::SetFloat(std::string_view key, float value) {
+    _changed = true;
     _entries.insert_or_assign(std::string(key), value);
 }
 
 void KeyValueTable::SetString(std::string_view key, std::string_view value) {
+    _changed = true;
     _entries.insert_or_assign(std::string(key), std::string(value));
 }
 
 void KeyValueTable::Delete(std::string_view key) {
     auto it = _entries.find(key);
-    if (it != _entries.end()) _entries.erase(it);
+    if (it == _entries.end()) return;
+    _entries.erase(it);
+    _changed = true;
 }
 
 void KeyValueTable::DeleteAll() {
+    _changed = _changed || !_entries.empty();
     _entries.clear();
 }
 
@@ -174,6 +185,13 @@ void KeyValueStore::DeleteAll() {
 }
 Status KeyValueStore::Save() {
     return WithTable([&](KeyValueTable& t) { return t.Save(); });
+}
+
+Status KeyValueStore::SaveIfChanged() {
+    StoreState& s = Store();
+    std::lock_guard lock(s.mutex);
+    if (!s.table || !s.table->Changed()) return {};
+    return s.table->Save();
 }
 
 void KeyValueStore::ResetForTests() {

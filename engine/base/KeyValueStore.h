@@ -19,7 +19,9 @@ public:
     /// one gives an empty table and an error log.
     void Load();
     /// Writes every entry to the file; a failure is logged and returned.
-    Status Save() const;
+    Status Save();
+    /// True when an entry changed since the table was loaded or last saved.
+    bool Changed() const { return _changed; }
 
     /// The entry's value, or the fallback when there is none or it holds another type.
     int GetInt(std::string_view key, int fallback = 0) const;
@@ -40,6 +42,7 @@ private:
 
     std::string _fileName;
     std::map<std::string, Value, std::less<>> _entries;
+    bool _changed = false;
 };
 
 /// The game's settings store: a static facade over one table in "prefs.json", loaded on first use.
@@ -55,6 +58,8 @@ public:
     static void Delete(std::string_view key);
     static void DeleteAll();
     static Status Save();
+    /// Saves only when an entry changed since the last save (the quit path).
+    static Status SaveIfChanged();
 
     /// Drops the table without saving; the next call loads it again from the current data folder (tests).
     static void ResetForTests();

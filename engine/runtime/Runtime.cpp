@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Files.h"
+#include "engine/base/KeyValueStore.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Parse.h"
@@ -33,6 +35,24 @@ namespace eng {
 namespace {
 Runtime* g_runtime = nullptr;
 constexpr float REFERENCE_W = 1080, REFERENCE_H = 1920;
+
+/// Set by a termination signal; the next frame quits through the save path.
+volatile std::sig_atomic_t g_quitSignal = 0;
+
+void OnQuitSignal(int) {
+    g_quitSignal = 1;
+}
+
+/// A logout, Ctrl-C or kill ends the game like closing its window (the window's own handlers are replaced).
+void CatchQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    // A second signal ends the process at once, should the quit itself hang.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
 } // namespace
 
 std::string RuntimeUsage() {
@@ -214,6 +234,7 @@ bool Runtime::Init() {
 }
 
 bool Runtime::PumpEvents() {
+    if (g_quitSignal) return false;
     if (_options.headless) return true;
     SDL_Event ev;
     int outW = _renderer->Width(), outH = _renderer->Height();
@@ -275,16 +296,19 @@ Vec2 Runtime::ReferenceToScreen(Vec2 reference) const {
 void Runtime::Quit() {
     if (_quitDone || !_engine) return;
     _quitDone = true;
-    // A desktop quit takes the focus-loss save path, so nothing the player did is lost.
+    // A desktop quit is a loss of focus for everything that listens for one.
     if (_engine->HasFocus()) {
         _engine->SetFocus(false);
         _engine->Step(0);
     }
+    // The stores save what changed since (an unfocused window too) and wait for their writers here.
     _engine->Quitting().Raise();
+    KeyValueStore::SaveIfChanged();
     MainThreadQueue::Default().Drain();
 }
 
 int Runtime::Run() {
+    CatchQuitSignals();
     if (!_options.script.empty()) return RunScript();
     using clock = std::chrono::steady_clock;
     auto last = clock::now();

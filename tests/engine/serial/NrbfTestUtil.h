@@ -12,7 +12,7 @@
 namespace nrbf_test {
 
 inline std::vector<uint8_t> DataFile(const std::string& name) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "data" / name;
+    const auto path = std::filesystem::path(QH_SOURCE_DIR) / "tests/engine/serial/data" / name;
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
