@@ -287,6 +287,14 @@ bool Runtime::ScreenshotNow(const std::string& path) {
     return ok;
 }
 
+void Runtime::ShowStartError(const std::string& text) const {
+    Log::Error("[Runtime] the game cannot start: " + text);
+    // The log already echoes to standard error unless that was switched off.
+    if (_options.headless) return;
+    SDL_Window* window = _renderer ? _renderer->Window() : nullptr;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, _options.title.c_str(), text.c_str(), window);
+}
+
 Vec2 Runtime::ReferenceToScreen(Vec2 reference) const {
     float w = float(_renderer ? _renderer->Width() : _options.width);
     float h = float(_renderer ? _renderer->Height() : _options.height);

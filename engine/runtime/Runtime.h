@@ -26,7 +26,7 @@ struct RuntimeOptions {
     std::string screenshot;
     /// Saves, key-value store and log file; empty: the per-user data folder.
     std::string dataDir;
-    int width = 0;  // 0: 540x960 windowed, 1080x1920 headless
+    int width = 0; // 0: 540x960 windowed, 1080x1920 headless
     int height = 0;
     std::string script;
     /// Headless frames step this fixed delta.
@@ -52,7 +52,8 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    /// Opens the window or the memory surface and installs every module. False (with an error log) on failure.
+    /// Opens the window or the memory surface and installs every module. False (with an error log) on
+    /// failure.
     bool Init();
     /// Runs frames until quit, the frame limit or the end of the script. Returns the process exit code.
     int Run();
@@ -68,6 +69,9 @@ public:
 
     Engine& GetEngine() { return *_engine; }
     Renderer* GetRenderer() { return _renderer.get(); }
+    const FontLibrary* Fonts() const { return _fonts.get(); }
+    /// Says why the game cannot start: in the log and on standard error, and in a message box when windowed.
+    void ShowStartError(const std::string& text) const;
     const RuntimeOptions& Options() const { return _options; }
     bool IsHeadless() const { return _options.headless; }
     /// Reference space (1080x1920, origin top-left) to screen pixels (origin bottom-left).
