@@ -48,6 +48,8 @@ std::vector<CsvRowMap> CSVReader::Read(const std::string& filePath, bool skipFir
         return {};
     }
     const eng::CsvTable& table = parsed.Value();
+    for (const eng::CsvError& skipped : table.SkippedRows())
+        eng::Log::ErrorF("[CSVReader] {}: {}; the row is left out", filePath, skipped.message);
     std::vector<std::string> columns;
     for (const std::string& column : table.Columns())
         columns.emplace_back(NumberText::Trim(column));

@@ -7,11 +7,12 @@
 #include "data/CsvValue.h"
 
 /// Lines and cells are split by eng::Csv (quoted cells may hold commas and line breaks; a row whose first
-/// cell is empty is skipped; a row with a cell count other than the header's, a repeated or unnamed column,
-/// or an unclosed quote rejects the whole file). Each cell then loses every leading and trailing double quote
-/// and every backslash and is typed: a 32-bit integer when it reads as one, else a float when it reads as
-/// one (group commas allowed) and its shortest text is negative or not plain digits (EXPONENTIAL_RE), else
-/// text (with every comma removed when it read as a plain float, so "1,000" becomes the text "1000").
+/// cell is empty is skipped; a row with a cell count other than the header's is left out with an error log;
+/// a repeated or unnamed column, or an unclosed quote rejects the whole file). Each cell then loses every
+/// leading and trailing double quote and every backslash and is typed: a 32-bit integer when it reads as one,
+/// else a float when it reads as one (group commas allowed) and its shortest text is negative or not plain
+/// digits (EXPONENTIAL_RE), else text (with every comma removed when it read as a plain float, so "1,000"
+/// becomes the text "1000").
 class CSVReader {
 public:
     static constexpr std::string_view TRIM_CHARS = "\"";
