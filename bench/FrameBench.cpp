@@ -55,7 +55,8 @@ struct World {
 
 void BM_HeadlessFrame(benchmark::State& state) {
     World w;
-    for (auto _ : state) w.harness->Step();
+    for (auto _ : state)
+        w.harness->Step();
 }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
 

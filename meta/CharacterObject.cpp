@@ -1,6 +1,9 @@
 #include "meta/CharacterObject.h"
 
 #include "data/CharacterProperty.h"
+#include "engine/anim/SkeletonAnimator.h"
+#include "engine/anim/SkeletonData.h"
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/world/SpriteRenderer.h"
@@ -8,14 +11,60 @@
 #include "frame/managers/Main.h"
 #include "meta/Character.h"
 
+void CharacterObject::Initialize() {
+    if (_initialized) return;
+    _initialized = true;
+    for (eng::Component* c : GetGameObject()->GetComponentsInChildren<eng::Component>(true))
+        if (auto* figure = dynamic_cast<eng::SkeletonAnimator*>(c)) {
+            _figure = figure;
+            _figureOwner = c;
+            return;
+        }
+}
+
+eng::SkeletonAnimator* CharacterObject::Figure() {
+    Initialize();
+    return _figureOwner.IsAlive() ? _figure : nullptr;
+}
+
 void CharacterObject::Bind(std::shared_ptr<Character> character) {
     _character = std::move(character);
-    ShowPortrait();
+    if (eng::SkeletonAnimator* figure = Figure())
+        ShowSkeleton(*figure);
+    else
+        ShowPortrait();
+}
+
+void CharacterObject::ShowSkeleton(eng::SkeletonAnimator& figure) {
+    const CharacterProperty* prop = _character ? _character->Prop() : nullptr;
+    ResourceManager* resources = Main::Resource();
+    std::shared_ptr<const eng::SkeletonData> data;
+    if (prop && resources) {
+        std::string name = prop->GetSkeletonDataName();
+        if (!name.empty()) data = resources->Get<const eng::SkeletonData>(name);
+    }
+    // Without data the figure is emptied: it draws nothing rather than the previous character.
+    figure.SetSkeletonData(std::move(data));
+    figure.SetInitialSkin(prop ? prop->skinName : std::string());
+    figure.Initialize();
 }
 
 void CharacterObject::PlayAnimation(std::string name, bool loop) {
     _animationName = std::move(name);
     _loop = loop;
+    eng::SkeletonAnimator* figure = Figure();
+    if (!figure) return;
+    const eng::SkeletonData* data = figure->GetSkeletonData();
+    if (!data) {
+        eng::Log::WarningF("[CharacterObject] Skeleton not ready, cannot set animation: {}", _animationName);
+        return;
+    }
+    if (!figure->HasAnimation(_animationName)) {
+        eng::Log::Error("[CharacterObject] Animation '" + _animationName + "' not found in skeleton '" +
+                        data->Name() + "'");
+        return;
+    }
+    figure->SetAnimation(_animationName, _loop);
 }
 
 void CharacterObject::ShowPortrait() {

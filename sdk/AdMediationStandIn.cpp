@@ -236,6 +236,7 @@ void AdMediationStandIn::SetBannerBackgroundColor(const std::string& adUnitId, e
     _recorder.Record("set_banner_color", adUnitId,
                      {{"r", color.r}, {"g", color.g}, {"b", color.b}, {"a", color.a}});
     if (auto it = _banners.find(adUnitId); it != _banners.end()) it->second.color = color;
+    UpdateStrip();
 }
 
 void AdMediationStandIn::ShowBanner(const std::string& adUnitId) {
@@ -244,6 +245,7 @@ void AdMediationStandIn::ShowBanner(const std::string& adUnitId) {
     auto it = _banners.find(adUnitId);
     if (it == _banners.end() || it->second.visible) return;
     it->second.visible = true;
+    UpdateStrip();
     EmitBannerRevenue(adUnitId, _revenue);
 }
 
@@ -251,12 +253,23 @@ void AdMediationStandIn::HideBanner(const std::string& adUnitId) {
     _throw.Check("HideBanner");
     _recorder.Record("hide_banner", adUnitId);
     if (auto it = _banners.find(adUnitId); it != _banners.end()) it->second.visible = false;
+    UpdateStrip();
 }
 
 void AdMediationStandIn::DestroyBanner(const std::string& adUnitId) {
     _throw.Check("DestroyBanner");
     _recorder.Record("destroy_banner", adUnitId);
     _banners.erase(adUnitId);
+    UpdateStrip();
+}
+
+void AdMediationStandIn::UpdateStrip() {
+    for (const auto& [id, banner] : _banners)
+        if (banner.visible) {
+            _strip.Show(banner.position, banner.color);
+            return;
+        }
+    _strip.Hide();
 }
 
 void AdMediationStandIn::SetPresenter(std::shared_ptr<IAdPresenter> presenter) {

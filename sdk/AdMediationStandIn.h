@@ -2,6 +2,7 @@
 /// The ad-mediation stand-in: real-looking start, loads and shows on the frame loop, scriptable by tests.
 #include "sdk/AdMediation.h"
 #include "sdk/AdPresenter.h"
+#include "sdk/BannerStrip.h"
 #include "sdk/CallRecorder.h"
 #include "sdk/Delivery.h"
 #include "sdk/Script.h"
@@ -128,6 +129,8 @@ public:
     /// A full-screen ad is between displayed and hidden.
     bool IsShowing() const { return _showing; }
     bool IsBannerVisible(const std::string& adUnitId) const;
+    /// The placeholder strip drawn while a banner is shown.
+    const BannerStrip& Strip() const { return _strip; }
     std::optional<eng::Color> BannerColor(const std::string& adUnitId) const;
     int PendingCallbacks() const { return _delivery.Pending(); }
 
@@ -169,7 +172,11 @@ private:
     bool _lifecycleApplied = false;
     int _showSerial = 0;
     std::map<std::pair<AdFormat, std::string>, bool> _ready;
+    /// Shows the strip for a visible banner, else hides it.
+    void UpdateStrip();
+
     std::map<std::string, Banner> _banners;
+    BannerStrip _strip;
     eng::Event<const MediationConfiguration&> _initializedEvent;
     FullScreenAdEvents _rewarded;
     FullScreenAdEvents _interstitial;

@@ -23,16 +23,21 @@ eng::RectTransform* Centred(eng::GameObject* go, eng::Vec2 size, eng::Vec2 offse
 
 } // namespace
 
-eng::GameObject* MakeRoot(const std::string& name, eng::Color dim) {
+eng::GameObject* MakeOverlayRoot(const std::string& name, int sortingOrder, float matchWidthOrHeight) {
     eng::GameObject* root = eng::GameObject::Create(name);
     eng::GameObject::DontDestroyOnLoad(root);
     auto* canvas = root->AddComponent<eng::Canvas>();
     canvas->SetRenderMode(eng::RenderMode::ScreenSpaceOverlay);
-    canvas->SetSortingOrder(SORTING_ORDER);
+    canvas->SetSortingOrder(sortingOrder);
     auto* scaler = root->AddComponent<eng::CanvasScaler>();
     scaler->SetScaleMode(eng::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler->SetReferenceResolution(eng::CanvasScaler::DEFAULT_REFERENCE);
-    scaler->SetMatchWidthOrHeight(0.5f);
+    scaler->SetMatchWidthOrHeight(matchWidthOrHeight);
+    return root;
+}
+
+eng::GameObject* MakeRoot(const std::string& name, eng::Color dim) {
+    eng::GameObject* root = MakeOverlayRoot(name, SORTING_ORDER, 0.5f);
     root->AddComponent<eng::GraphicRaycaster>();
 
     eng::GameObject* dimObject = eng::GameObject::Create("image_Dim", root);

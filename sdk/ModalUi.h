@@ -16,6 +16,9 @@ namespace sdk::modal {
 /// Above every game canvas.
 inline constexpr int SORTING_ORDER = 32000;
 
+/// A root object kept across scene loads with an overlay canvas at the sort order, scaled to the 1080 x 1920
+/// reference with that match; it takes no pointers.
+eng::GameObject* MakeOverlayRoot(const std::string& name, int sortingOrder, float matchWidthOrHeight);
 /// A root object kept across scene loads: an overlay canvas scaled to the 1080 x 1920 reference, its
 /// raycaster, and a full-screen dim of this colour that catches every pointer.
 eng::GameObject* MakeRoot(const std::string& name, eng::Color dim);

@@ -1,6 +1,7 @@
 #include "sdk/VibrationStandIn.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/EdgeFlash.h"
 
 namespace sdk {
 
@@ -8,6 +9,7 @@ void VibrationStandIn::Vibrate(int milliseconds) {
     if (milliseconds <= 0) return;
     _durations.push_back(milliseconds);
     eng::Log::InfoF("[Vibration] {} ms", milliseconds);
+    eng::EdgeFlash::Trigger(milliseconds);
 }
 
 } // namespace sdk

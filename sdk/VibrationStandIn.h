@@ -1,5 +1,6 @@
 #pragma once
-/// The vibration stand-in: logs "[Vibration] N ms" and keeps the durations for tests.
+/// The vibration stand-in: logs "[Vibration] N ms", keeps the durations for tests and, in a window, flashes
+/// the window's edges for about that long (never in screenshots).
 #include "sdk/Vibration.h"
 
 #include <vector>

@@ -28,6 +28,8 @@ constexpr Band BANDS[] = {
 void CameraResolution::Awake() {
     _instance = this;
     _camera = GetGameObject()->GetComponent<eng::Camera>();
+    if (eng::Camera* camera = _camera.Get())
+        if (eng::Camera* overlay = camera->FirstStacked()) _uiCamera = overlay;
     ScreenManager::SetFitterCameraSource([] {
         CameraResolution* fitter = Instance();
         return fitter ? fitter->Camera() : nullptr;

@@ -5,12 +5,13 @@
 #include "board/views/ParticleEffects.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/world/ParticleSystem.h"
 #include "frame/utilities/TimeUtilities.h"
 
 bool ItemOriginObject::Initialize() {
     if (!TypedItemObject::Initialize()) return false;
     eng::GameObject* go = GetGameObject();
-    _activeEffect = Extensions::FindChild(go, "ActiveEffect");
+    _activeEffect = Extensions::FindChild<eng::ParticleSystem>(go, "ActiveEffect");
     _battery = Extensions::FindChild(go, "Battery");
     _charge = Extensions::FindChild<eng::Image>(go, "Charge");
     _overCharge = Extensions::FindChild<eng::Image>(go, "OverCharge");
@@ -57,7 +58,7 @@ void ItemOriginObject::UpdateBatteryDisplay() {
         if (_itemSprite)
             if (ResourceManager* resources = Main::Resource())
                 _itemSprite->SetSprite(resources->GetSprite(GetResourceName()));
-        SetActive(_activeEffect, false);
+        if (_activeEffect) _activeEffect->Stop();
         return;
     }
     if (_leftTime) _leftTime->GetGameObject()->SetActive(false);
@@ -79,7 +80,7 @@ void ItemOriginObject::UpdateBatteryDisplay() {
         fill(_charge, float(c) / float(f));
         fill(_overCharge, 0);
     }
-    SetActive(_activeEffect, true);
+    if (_activeEffect && _activeEffect->IsPaused()) _activeEffect->Play();
 }
 
 std::string ItemOriginObject::TimerText() const {

@@ -7,6 +7,7 @@
 namespace eng {
 class Canvas;
 class Image;
+class ParticleSystem;
 } // namespace eng
 
 class ItemOriginObject : public TypedItemObject<ItemOrigin> {
@@ -34,7 +35,7 @@ protected:
     }
 
 private:
-    eng::GameObject* _activeEffect = nullptr;
+    eng::ParticleSystem* _activeEffect = nullptr;
     eng::GameObject* _battery = nullptr;
     eng::Image* _charge = nullptr;
     eng::Image* _overCharge = nullptr;

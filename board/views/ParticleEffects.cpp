@@ -1,9 +1,8 @@
 #include "board/views/ParticleEffects.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/tween/TransformTweens.h"
-#include "engine/tween/Tweens.h"
-#include "engine/world/SpriteRenderer.h"
+#include "engine/world/ParticleSystem.h"
 #include "frame/assets/ObjectManager.h"
 #include "frame/managers/Main.h"
 
@@ -15,38 +14,48 @@ ParticleEffects* ParticleEffects::Spawn(std::string_view templateName, eng::Vec3
     return effect;
 }
 
-void ParticleEffects::Play() {
-    _tween.Kill();
-    eng::Transform& t = GetTransform();
-    t.SetLocalScale({1, 1, 1});
-    eng::SpriteRenderer* sprite = GetGameObject()->GetComponentInChildren<eng::SpriteRenderer>();
-    if (sprite) sprite->SetColor({1, 1, 1, 1});
-    _playing = true;
+bool ParticleEffects::Initialize() {
+    if (!Entity::Initialize()) return false;
+    eng::ParticleSystem* system = GetComponent<eng::ParticleSystem>();
+    _particleSystem = system;
+    if (!system) {
+        eng::Log::ErrorF("[ParticleEffects] '{}' has no particle system", GetGameObject()->GetName());
+        return true;
+    }
     eng::WeakRef<ParticleEffects> self(this);
-    eng::WeakRef<eng::SpriteRenderer> renderer(sprite);
-    _tween = eng::Tweens::To([] { return 0.0f; },
-                             [self, renderer](float p) {
-                                 ParticleEffects* effect = self.Get();
-                                 if (!effect) return;
-                                 float s = 1 + (END_SCALE - 1) * p;
-                                 effect->GetTransform().SetLocalScale({s, s, s});
-                                 if (eng::SpriteRenderer* r = renderer.Get()) r->SetColor({1, 1, 1, 1 - p});
-                             },
-                             1.0f, DURATION)
-                 .SetLink(GetGameObject())
-                 .OnComplete([self] {
-                     if (ParticleEffects* effect = self.Get()) effect->Stop();
-                 });
+    system->SetStopCallback([self] {
+        if (ParticleEffects* effect = self.Get()) effect->Release();
+    });
+    return true;
+}
+
+eng::ParticleSystem* ParticleEffects::System() const {
+    return _particleSystem.Get();
+}
+
+void ParticleEffects::Play() {
+    Initialize();
+    eng::ParticleSystem* system = System();
+    // Without particles there is nothing to wait for.
+    if (!system) {
+        Release();
+        return;
+    }
+    system->Play();
+}
+
+bool ParticleEffects::IsPlaying() const {
+    eng::ParticleSystem* system = System();
+    return system && system->IsPlaying();
 }
 
 void ParticleEffects::Stop() {
-    if (!_playing) return;
-    _playing = false;
-    _tween.Kill();
-    if (ObjectManager* objects = Main::Object()) objects->Destroy(this);
+    if (eng::ParticleSystem* system = System(); system && !system->IsStopped())
+        system->Stop(true);
+    else
+        Release();
 }
 
-void ParticleEffects::OnDisable() {
-    _playing = false;
-    _tween.Kill();
+void ParticleEffects::Release() {
+    if (ObjectManager* objects = Main::Object()) objects->Destroy(this);
 }

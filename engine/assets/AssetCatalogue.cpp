@@ -120,7 +120,8 @@ bool AssetCatalogue::ReadShipped() {
             if (!kind || *kind == AssetKind::Sprite || file.empty() ||
                 (root != "shipped" && root != "generated")) {
                 Log::ErrorF(
-                    "[Assets] entry #{} of label '{}' needs a kind (atlas, prefab, audio, settings, text), "
+                    "[Assets] entry #{} of label '{}' needs a kind (atlas, prefab, audio, settings, text, "
+                    "skeleton, timeline), "
                     "a file and root \"shipped\" or \"generated\"; skipped",
                     i, labelName);
                 continue;

@@ -5,12 +5,14 @@
 
 namespace eng {
 namespace {
-constexpr std::array<std::pair<AssetKind, std::string_view>, 6> NAMES{{{AssetKind::Sprite, "sprite"},
+constexpr std::array<std::pair<AssetKind, std::string_view>, 8> NAMES{{{AssetKind::Sprite, "sprite"},
                                                                        {AssetKind::Atlas, "atlas"},
                                                                        {AssetKind::Prefab, "prefab"},
                                                                        {AssetKind::AudioClip, "audio"},
                                                                        {AssetKind::Settings, "settings"},
-                                                                       {AssetKind::Text, "text"}}};
+                                                                       {AssetKind::Text, "text"},
+                                                                       {AssetKind::Skeleton, "skeleton"},
+                                                                       {AssetKind::Timeline, "timeline"}}};
 } // namespace
 
 std::string_view AssetKindName(AssetKind kind) {

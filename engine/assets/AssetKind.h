@@ -8,9 +8,10 @@
 namespace eng {
 
 /// Sprites are not listed on their own: they are found by name across the loaded atlases.
-enum class AssetKind : uint8_t { Sprite, Atlas, Prefab, AudioClip, Settings, Text };
+enum class AssetKind : uint8_t { Sprite, Atlas, Prefab, AudioClip, Settings, Text, Skeleton, Timeline };
 
-/// The catalogue's word for a kind: "sprite", "atlas", "prefab", "audio", "settings", "text".
+/// The catalogue's word for a kind: "sprite", "atlas", "prefab", "audio", "settings", "text", "skeleton",
+/// "timeline".
 std::string_view AssetKindName(AssetKind kind);
 std::optional<AssetKind> ParseAssetKind(std::string_view name);
 

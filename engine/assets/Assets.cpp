@@ -127,6 +127,8 @@ std::any LoadBuiltIn(const AssetLocation& loc, std::string& error) {
     }
     case AssetKind::AudioClip:
     case AssetKind::Sprite:
+    case AssetKind::Skeleton:
+    case AssetKind::Timeline:
         break;
     }
     return std::make_shared<std::string>(loc.path);

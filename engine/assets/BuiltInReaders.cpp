@@ -1,9 +1,11 @@
 #include "engine/assets/BuiltInReaders.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ParticleSystemReader.h"
 #include "engine/assets/PropertyReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/world/Camera.h"
+#include "engine/world/CameraFollow.h"
 #include "engine/world/SortingGroup.h"
 #include "engine/world/SpriteRenderer.h"
 
@@ -76,6 +78,7 @@ Component* ReadSpriteRenderer(GameObject& go, const Json& props, PrefabContext& 
     if (r.Read("sortingOrder", order)) sr->SetSortingOrder(order);
     std::string layer;
     if (r.Read("sortingLayer", layer)) sr->SetSortingLayer(layer);
+    r.ReadMaterial(sr->GetMaterial());
     return sr;
 }
 
@@ -97,7 +100,41 @@ Component* ReadCamera(GameObject& go, const Json& props, PrefabContext& ctx) {
     if (r.Read("depth", value)) camera->SetDepth(value);
     Color color;
     if (r.Read("backgroundColor", color)) camera->SetBackgroundColor(color);
+    bool perspective = false;
+    if (r.Read("perspective", perspective)) camera->SetPerspective(perspective);
+    // "stack": paths of the overlay cameras drawn after this one.
+    if (const Json* stack = r.Raw("stack")) {
+        if (!stack->is_array()) {
+            ctx.Warn("property 'stack': expected a list of camera paths");
+        } else {
+            for (const Json& path : *stack) {
+                if (!path.is_string()) {
+                    ctx.Warn("property 'stack': expected a list of camera paths");
+                    continue;
+                }
+                ctx.AfterBuild([&ctx, camera, path = path.get<std::string>()] {
+                    GameObject* go = ctx.FindRelative(path);
+                    if (!go) return;
+                    if (auto* overlay = go->GetComponent<Camera>())
+                        camera->AddToStack(overlay);
+                    else
+                        ctx.Warn("property 'stack': '" + path + "' has no Camera");
+                });
+            }
+        }
+    }
     return camera;
+}
+
+// "target" and "camera" are object paths; "orthographicSize" the starting zoom.
+Component* ReadCameraFollow(GameObject& go, const Json& props, PrefabContext& ctx) {
+    auto* rig = go.AddComponent<CameraFollow>();
+    PropertyReader r(props, ctx);
+    float size = 0;
+    if (r.Read("orthographicSize", size)) rig->SetOrthographicSize(size);
+    r.ReadObject("target", [rig](GameObject* target) { rig->SetTarget(&target->GetTransform()); });
+    r.ReadComponent<Camera>("camera", "Camera", [rig](Camera* camera) { rig->SetCamera(camera); });
+    return rig;
 }
 
 } // namespace
@@ -107,6 +144,8 @@ void RegisterBuiltInReaders() {
     ComponentRegistry::Register("SpriteRenderer", ReadSpriteRenderer);
     ComponentRegistry::Register("SortingGroup", ReadSortingGroup);
     ComponentRegistry::Register("Camera", ReadCamera);
+    ComponentRegistry::Register("CameraFollow", ReadCameraFollow);
+    RegisterParticleSystemReader();
 }
 
 } // namespace eng

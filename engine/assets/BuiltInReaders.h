@@ -1,5 +1,6 @@
 #pragma once
-/// Prefab readers of the components this module owns (Transform, SpriteRenderer, SortingGroup, Camera).
+/// Prefab readers of the components this module owns (Transform, SpriteRenderer, SortingGroup, Camera,
+/// CameraFollow, ParticleSystem).
 namespace eng {
 
 /// Called by the registry before its first use, so the readers link with any program that loads prefabs.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/assets/Assets.h"
+#include "engine/render/Material.h"
 
 namespace eng {
 namespace {
@@ -117,14 +118,18 @@ bool PropertyReader::Read(std::string_view key, Vec3& out) {
     return true;
 }
 
+bool PropertyReader::ColorOf(const Json& v, Color& out) {
+    float n[4] = {1, 1, 1, 1};
+    if (v.is_string()) return ParseHexColor(v.get<std::string>(), out);
+    if (!NumbersOf(v, 3, 4, n)) return false;
+    out = {n[0], n[1], n[2], n[3]};
+    return true;
+}
+
 bool PropertyReader::Read(std::string_view key, Color& out) {
     const Json* v = Take(key);
     if (!v) return false;
-    float n[4] = {1, 1, 1, 1};
-    if (v->is_string() ? ParseHexColor(v->get<std::string>(), out) : NumbersOf(*v, 3, 4, n)) {
-        if (!v->is_string()) out = {n[0], n[1], n[2], n[3]};
-        return true;
-    }
+    if (ColorOf(*v, out)) return true;
     Bad(key, "expected \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]");
     return false;
 }
@@ -157,6 +162,30 @@ void PropertyReader::ReadObject(std::string_view key, std::function<void(GameObj
     _ctx.AfterBuild([path = v->get<std::string>(), ctx = &_ctx, assign = std::move(assign)] {
         if (GameObject* go = ctx->FindRelative(path)) assign(go);
     });
+}
+
+void PropertyReader::ReadMaterial(Material& material) {
+    if (const Json* floats = Raw("materialFloats")) {
+        if (!floats->is_object())
+            _ctx.Warn("property 'materialFloats': expected {\"name\": value}");
+        else
+            for (const auto& [name, value] : floats->items()) {
+                if (!value.is_number())
+                    _ctx.Warn("property 'materialFloats': '" + name + "' is not a number");
+                else if (!Material::HasFloat(name))
+                    _ctx.Warn("property 'materialFloats': the material has no float '" + name + "'");
+                else
+                    material.SetFloat(name, value.get<float>());
+            }
+    }
+    RevealDirection direction;
+    if (ReadEnum("revealDirection", direction,
+                 {{"BottomToTop", RevealDirection::BottomToTop},
+                  {"TopToBottom", RevealDirection::TopToBottom},
+                  {"LeftToRight", RevealDirection::LeftToRight},
+                  {"RightToLeft", RevealDirection::RightToLeft},
+                  {"Uniform", RevealDirection::Uniform}}))
+        material.SetDirection(direction);
 }
 
 void PropertyReader::Finish() {

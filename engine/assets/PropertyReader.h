@@ -16,6 +16,7 @@
 
 namespace eng {
 
+class Material;
 struct Sprite;
 
 class PropertyReader {
@@ -40,6 +41,8 @@ public:
     bool Read(std::string_view key, Vec3& out);
     /// "#RRGGBB", "#RRGGBBAA", or [r, g, b] / [r, g, b, a] in 0..1.
     bool Read(std::string_view key, Color& out);
+    /// The same colour forms inside nested values (lists of keys); false when v is none of them.
+    static bool ColorOf(const Json& v, Color& out);
     /// One of the names, e.g. ReadEnum(key, mode, {{"Simple", Mode::Simple}, {"Sliced", Mode::Sliced}}).
     template <class E>
     bool ReadEnum(std::string_view key, E& out, std::initializer_list<std::pair<std::string_view, E>> names) {
@@ -73,6 +76,10 @@ public:
                 assign(c);
         });
     }
+
+    /// "materialFloats" ({"_FillAmount": v}) and "revealDirection" (BottomToTop | TopToBottom | LeftToRight |
+    /// RightToLeft | Uniform) into a renderer's or image's material.
+    void ReadMaterial(Material& material);
 
     /// Logs every property that was not read ("type" and "enabled" belong to the loader).
     void Finish();

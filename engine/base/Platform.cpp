@@ -27,6 +27,7 @@ struct PlatformState {
     std::string region;
     std::string appVersion = "1.0.0";
     std::string socialUserId = "local_user";
+    std::string graphicsDevice = "unknown";
     int width = DEFAULT_WIDTH;
     int height = DEFAULT_HEIGHT;
     std::optional<Rect> safeArea;
@@ -182,6 +183,16 @@ std::string Platform::SocialUserId() {
 void Platform::SetSocialUserId(std::string id) {
     std::lock_guard lock(State().mutex);
     State().socialUserId = std::move(id);
+}
+
+std::string Platform::GraphicsDeviceName() {
+    std::lock_guard lock(State().mutex);
+    return State().graphicsDevice;
+}
+
+void Platform::SetGraphicsDeviceName(std::string name) {
+    std::lock_guard lock(State().mutex);
+    State().graphicsDevice = std::move(name);
 }
 
 int Platform::ScreenWidth() {

@@ -33,6 +33,9 @@ public:
     static std::string DeviceModel();
     /// Kernel name and release, with the distribution's name when known.
     static std::string OperatingSystem();
+    /// The graphics device ("unknown" until the renderer that draws the game tells it).
+    static std::string GraphicsDeviceName();
+    static void SetGraphicsDeviceName(std::string name);
     /// The social platform's user id; a fixed stand-in here, settable for tests.
     static std::string SocialUserId();
     static void SetSocialUserId(std::string id);

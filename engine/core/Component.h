@@ -1,8 +1,10 @@
 #pragma once
 /// Base of every behaviour attached to a game object, with the lifecycle hooks the frame loop calls.
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "engine/base/Cancellation.h"
 #include "engine/core/Object.h"
 
 namespace eng {
@@ -13,7 +15,7 @@ class Transform;
 class Component : public Object {
 public:
     Component() = default;
-    ~Component() override = default;
+    ~Component() override;
 
     GameObject* GetGameObject() const { return _gameObject; }
     Transform& GetTransform() const;
@@ -27,6 +29,13 @@ public:
     bool HasAwoken() const { return _awoken; }
 
     template <class T> T* GetComponent() const;
+
+    /// Cancelled when the component is next disabled (itself or by its object's deactivation, destruction
+    /// included); once enabled again it hands out a fresh one. Already cancelled while it is not active and
+    /// enabled. Tasks and waits of the component take it so they end with it.
+    CancellationToken DisableToken();
+    /// Cancelled when the component is destroyed (its destroy hooks run, or it is freed).
+    CancellationToken DestroyToken();
 
 protected:
     friend class GameObject;
@@ -61,6 +70,9 @@ private:
     bool _started = false;
     bool _enableCalled = false; // OnEnable ran and OnDisable has not yet
     bool _destroyHooksRun = false;
+    // Made on first request: most components never need them.
+    std::unique_ptr<CancellationSource> _disableSource;
+    std::unique_ptr<CancellationSource> _destroySource;
 };
 
 } // namespace eng

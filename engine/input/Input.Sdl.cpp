@@ -55,6 +55,20 @@ void Input::HandleSdlEvent(const SDL_Event& event, float scaleToPixels, int wind
         Queue(std::move(raw));
         return;
     }
+    case SDL_TEXTEDITING: {
+        Raw raw{RawKind::Composition};
+        raw.text = event.edit.text;
+        Queue(std::move(raw));
+        return;
+    }
+    case SDL_KEYDOWN: {
+        SDL_Keycode key = event.key.keysym.sym;
+        if (key != SDLK_BACKSPACE && key != SDLK_RETURN && key != SDLK_KP_ENTER) return;
+        Raw raw{RawKind::Key};
+        raw.key = key == SDLK_BACKSPACE ? EditKey::Backspace : EditKey::Enter;
+        Queue(std::move(raw));
+        return;
+    }
     default:
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 namespace eng {
 
@@ -22,6 +23,22 @@ struct Contact {
     int finger; // -1: ignored while multi-touch is off
     int slot;   // -1: the mouse, or no free slot
 };
+
+/// The wheel's synthetic two-finger gesture on touch slots 0 and 1.
+struct WheelPinch {
+    bool active = false;
+    int64_t startFrame = 0;
+    /// The last frame the distance changed: the slots are released only in a later frame, so a reader
+    /// always sees the change.
+    int64_t changeFrame = 0;
+    double endTime = 0;
+    float distance = 0;
+    /// Notches of the gesture's first frame, applied from its second (its first only arms a pinch reader).
+    float pending = 0;
+};
+
+/// The closest the wheel's two slots come.
+constexpr float WHEEL_PINCH_MIN_DISTANCE = 20;
 
 struct State {
     Engine* engine = nullptr;
@@ -44,6 +61,11 @@ struct State {
 
     std::vector<PointerEvent> frameEvents;
     std::string frameText;
+    std::vector<EditKey> frameKeys;
+    std::string composition;
+    bool textInputActive = false;
+    Rect textInputRect;
+    WheelPinch pinch;
 };
 
 State& S() {
@@ -118,6 +140,11 @@ void Input::Reset() {
     s.leftHeld = s.rightHeld = false;
     s.frameEvents.clear();
     s.frameText.clear();
+    s.frameKeys.clear();
+    s.composition.clear();
+    s.textInputActive = false;
+    s.textInputRect = {};
+    s.pinch = {};
     Pending().clear();
 }
 
@@ -163,7 +190,10 @@ Vec2 Input::PointerPosition() {
     return S().pointerPosition;
 }
 bool Input::PointerPressed() {
-    return S().leftHeld || ActiveTouchCount() > 0;
+    if (S().leftHeld) return true;
+    for (const Contact& c : S().contacts)
+        if (c.source != uint8_t(Source::Mouse)) return true;
+    return false;
 }
 bool Input::RightButtonPressed() {
     return S().rightHeld;
@@ -184,6 +214,10 @@ int Input::ActiveTouchCount() {
     return n;
 }
 
+bool Input::WheelPinchActive() {
+    return S().pinch.active;
+}
+
 const std::vector<PointerEvent>& Input::FramePointerEvents() {
     return S().frameEvents;
 }
@@ -192,6 +226,22 @@ const std::string& Input::FrameText() {
 }
 Event<const std::string&>& Input::TextInput() {
     return S().textInput;
+}
+const std::vector<EditKey>& Input::FrameKeys() {
+    return S().frameKeys;
+}
+const std::string& Input::Composition() {
+    return S().composition;
+}
+void Input::SetTextInputActive(bool on, Rect rect) {
+    S().textInputActive = on;
+    S().textInputRect = on ? rect : Rect{};
+}
+bool Input::TextInputActive() {
+    return S().textInputActive;
+}
+Rect Input::TextInputRect() {
+    return S().textInputRect;
 }
 
 void Input::Queue(Raw raw) {
@@ -224,11 +274,22 @@ void Input::InjectText(std::string text) {
     raw.text = std::move(text);
     Queue(std::move(raw));
 }
+void Input::InjectKey(EditKey key) {
+    Raw raw{RawKind::Key};
+    raw.key = key;
+    Queue(std::move(raw));
+}
+void Input::InjectComposition(std::string text) {
+    Raw raw{RawKind::Composition};
+    raw.text = std::move(text);
+    Queue(std::move(raw));
+}
 
 void Input::ProcessQueued() {
     State& s = S();
     s.frameEvents.clear();
     s.frameText.clear();
+    s.frameKeys.clear();
     s.scroll = {};
     // Input queued by callbacks below waits for the next phase.
     std::vector<Raw> queue = std::move(Pending());
@@ -238,6 +299,51 @@ void Input::ProcessQueued() {
         Apply(raw);
         if (ActionHook()) ActionHook()();
     }
+    UpdateWheelPinch();
+}
+
+void Input::WheelNotches(float notches) {
+    State& s = S();
+    WheelPinch& p = s.pinch;
+    if (notches == 0) return;
+    const int64_t frame = Time::FrameCount();
+    if (!p.active) {
+        // Real touches on the two slots keep them.
+        if (s.slots[0].pressed || s.slots[1].pressed) return;
+        p = {};
+        p.active = true;
+        p.startFrame = p.changeFrame = frame;
+        p.distance = WHEEL_PINCH_START_DISTANCE;
+        s.slots[0].pressed = s.slots[1].pressed = true;
+    }
+    if (frame == p.startFrame)
+        p.pending += notches * WHEEL_PINCH_STEP;
+    else {
+        p.distance = std::max(p.distance + notches * WHEEL_PINCH_STEP, WHEEL_PINCH_MIN_DISTANCE);
+        p.changeFrame = frame;
+    }
+    p.endTime = Time::UnscaledTime() + WHEEL_PINCH_HOLD_SECONDS;
+}
+
+void Input::UpdateWheelPinch() {
+    State& s = S();
+    WheelPinch& p = s.pinch;
+    if (!p.active) return;
+    const int64_t frame = Time::FrameCount();
+    if (frame > p.startFrame && p.pending != 0) {
+        p.distance = std::max(p.distance + p.pending, WHEEL_PINCH_MIN_DISTANCE);
+        p.pending = 0;
+        p.changeFrame = frame;
+    }
+    if (frame > p.changeFrame && Time::UnscaledTime() >= p.endTime) {
+        p.active = false;
+        s.slots[0] = {false, s.slots[0].position};
+        s.slots[1] = {false, s.slots[1].position};
+        return;
+    }
+    const Vec2 half{p.distance / 2, 0};
+    s.slots[0].position = s.mousePosition - half;
+    s.slots[1].position = s.mousePosition + half;
 }
 
 void Input::SetActionHook(std::function<void()> hook) {
@@ -280,10 +386,18 @@ void Input::Apply(const Raw& raw) {
     }
     case RawKind::Wheel:
         s.scroll += raw.position;
+        WheelNotches(raw.position.y);
         break;
     case RawKind::Text:
+        s.composition.clear();
         s.frameText += raw.text;
         s.textInput.Raise(raw.text);
+        break;
+    case RawKind::Key:
+        s.frameKeys.push_back(raw.key);
+        break;
+    case RawKind::Composition:
+        s.composition = raw.text;
         break;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 /// Static facade over the current engine's input: fingers (mouse left button or touches), pointer state,
-/// touch slots, text, and an injection queue; everything is applied in order at the engine's input phase.
+/// touch slots (with the wheel's synthetic pinch), text and editing keys, and an injection queue; everything
+/// is applied in order at the engine's input phase.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -41,9 +42,17 @@ struct PointerEvent {
     Vec2 position;
 };
 
+/// Keys a text field reacts to (typed characters arrive as text).
+enum class EditKey : uint8_t { Backspace, Enter };
+
 class Input {
 public:
     static constexpr int MAX_TOUCH_SLOTS = 10;
+    /// The wheel's pinch: two touch slots this far apart at its start, changed by this much per notch (up
+    /// spreads), held until this long after the last notch.
+    static constexpr float WHEEL_PINCH_START_DISTANCE = 200;
+    static constexpr float WHEEL_PINCH_STEP = 40;
+    static constexpr double WHEEL_PINCH_HOLD_SECONDS = 0.25;
     /// Pointer id of the mouse's right button in pointer events.
     static constexpr int RIGHT_BUTTON_POINTER = -2;
 
@@ -68,21 +77,34 @@ public:
 
     /// The mouse position, or the last touch that moved.
     static Vec2 PointerPosition();
-    /// Left button or a touch held.
+    /// Left button or a touch held (the wheel's pinch is no press).
     static bool PointerPressed();
     static bool RightButtonPressed();
     /// Wheel notches of this frame (y up is away from the user).
     static Vec2 ScrollDelta();
 
     static int TouchSlotCount() { return MAX_TOUCH_SLOTS; }
-    /// An unpressed slot for indices out of range.
+    /// An unpressed slot for indices out of range. Each wheel notch starts or extends a synthetic pinch on
+    /// slots 0 and 1 centred on the mouse; it shows only here (no fingers, pointer events or press), lasts
+    /// at least two frames and ends once WHEEL_PINCH_HOLD_SECONDS of unscaled time pass without a notch.
     static TouchSlot GetTouchSlot(int slot);
     static int ActiveTouchCount();
+    /// The wheel's pinch holds slots 0 and 1.
+    static bool WheelPinchActive();
 
     static const std::vector<PointerEvent>& FramePointerEvents();
     /// Text typed this frame.
     static const std::string& FrameText();
     static Event<const std::string&>& TextInput();
+    /// Editing keys pressed this frame, in order.
+    static const std::vector<EditKey>& FrameKeys();
+    /// Text being composed by an input method (Korean syllables before they are committed), or empty.
+    static const std::string& Composition();
+    /// A text field wants keyboard text: the window turns its text input (and input method) on and places
+    /// the candidate window at rect (screen pixels). Off by default.
+    static void SetTextInputActive(bool on, Rect rect = {});
+    static bool TextInputActive();
+    static Rect TextInputRect();
 
     /// Headless injection, applied in call order at the next input phase. touchId is any id the caller picks
     /// to tell simultaneous touches apart; positions are pixels, origin bottom-left.
@@ -94,6 +116,9 @@ public:
     static void InjectMouseButton(int button, bool down, Vec2 position);
     static void InjectWheel(Vec2 notches);
     static void InjectText(std::string text);
+    static void InjectKey(EditKey key);
+    /// Replaces the text being composed (empty ends the composition).
+    static void InjectComposition(std::string text);
 
     /// Queues an SDL event for the next input phase. Window coordinates are multiplied by scaleToPixels and
     /// flipped to y up with the window height in pixels. Touches come normalised to the window: they need its
@@ -112,7 +137,17 @@ public:
 private:
     friend class InputEngineLink;
     enum class Source : uint8_t { Mouse, SdlTouch, InjectedTouch };
-    enum class RawKind : uint8_t { TouchDown, TouchMove, TouchUp, MouseMove, MouseButton, Wheel, Text };
+    enum class RawKind : uint8_t {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        MouseMove,
+        MouseButton,
+        Wheel,
+        Text,
+        Key,
+        Composition
+    };
     struct Raw {
         Raw(RawKind k, Source s = Source::Mouse, int64_t i = 0, Vec2 p = {})
             : kind(k), source(s), id(i), position(p) {}
@@ -122,6 +157,7 @@ private:
         Vec2 position;
         int button = 0;
         bool down = false;
+        EditKey key = EditKey::Backspace;
         std::string text;
     };
     static std::vector<Raw>& Pending();
@@ -130,6 +166,8 @@ private:
     static void ContactDown(Source source, int64_t id, Vec2 position);
     static void ContactMove(Source source, int64_t id, Vec2 position);
     static void ContactUp(Source source, int64_t id, Vec2 position);
+    static void WheelNotches(float notches);
+    static void UpdateWheelPinch();
     static void Uninstall();
 };
 

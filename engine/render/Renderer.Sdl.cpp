@@ -18,6 +18,13 @@ public:
     bool IsHeadless() const override { return false; }
     SDL_Window* Window() const override { return _window; }
     bool SetVsync(bool on) override { return SDL_RenderSetVSync(Native(), on ? 1 : 0) == 0; }
+    void SetNeverSleep(bool on) override {
+        Renderer::SetNeverSleep(on);
+        if (on)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
 
 private:
     SDL_Window* _window;

@@ -1,8 +1,10 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/EdgeFlash.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/render/TextLayout.h"
+#include "engine/render/TriangleSplit.h"
 
 #include <array>
 #include <cmath>
@@ -15,6 +17,8 @@ namespace {
 constexpr int QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
 /// Brightness of the unrevealed look.
 constexpr float REVEAL_DARKEN = 0.6f;
+/// Largest turned triangle, in pixels across, the software renderer is given.
+constexpr float SPLIT_EXTENT = 256;
 constexpr int CORNER_SEGMENTS = 8;
 constexpr int HOLE_SEGMENTS = 64;
 
@@ -89,9 +93,87 @@ struct Renderer::Frame {
     Vec2 Pos(float s, float t) const { return origin + axisX * s + axisY * t; }
 };
 
+/// Where a partly revealed draw splits: a vertex's progress along the sweep (0 at the starting side, 1 at
+/// the far side) from its SDL position; the part at or below amount is revealed.
+struct Renderer::Sweep {
+    SDL_FPoint origin{0, 0};
+    /// The sweep's direction divided by its squared length, in SDL space (y down).
+    SDL_FPoint axis{0, 0};
+    float amount = 1;
+
+    float Progress(const SDL_FPoint& p) const {
+        return (p.x - origin.x) * axis.x + (p.y - origin.y) * axis.y;
+    }
+
+    /// Null when the draw needs no split: a uniform reveal, or a degenerate quad.
+    static const Sweep* For(const Frame& f, const QuadDraw& q, float frameHeight, Sweep& out) {
+        if (q.revealDirection == RevealDirection::Uniform || !(q.reveal > 0 && q.reveal < 1)) return nullptr;
+        Vec2 start, dir;
+        switch (q.revealDirection) {
+        case RevealDirection::TopToBottom:
+            start = f.Pos(0, 1);
+            dir = -f.axisY;
+            break;
+        case RevealDirection::LeftToRight:
+            start = f.Pos(0, 0);
+            dir = f.axisX;
+            break;
+        case RevealDirection::RightToLeft:
+            start = f.Pos(1, 0);
+            dir = -f.axisX;
+            break;
+        default:
+            start = f.Pos(0, 0);
+            dir = f.axisY;
+            break;
+        }
+        float lengthSquared = dir.x * dir.x + dir.y * dir.y;
+        if (lengthSquared <= 0) return nullptr;
+        out.origin = {start.x, frameHeight - start.y};
+        out.axis = {dir.x / lengthSquared, -dir.y / lengthSquared};
+        out.amount = q.reveal;
+        return &out;
+    }
+};
+
+namespace {
+
+SDL_Vertex LerpVertex(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    SDL_Vertex v = a;
+    v.position = {Lerp(a.position.x, b.position.x, t), Lerp(a.position.y, b.position.y, t)};
+    v.tex_coord = {Lerp(a.tex_coord.x, b.tex_coord.x, t), Lerp(a.tex_coord.y, b.tex_coord.y, t)};
+    return v;
+}
+
+/// Appends the part of a triangle on one side of the sweep (d <= 0 when keepBelow, else d >= 0) as a fan.
+void ClipTriangle(const SDL_Vertex (&tri)[3], const float (&d)[3], bool keepBelow,
+                  std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
+    SDL_Vertex poly[4];
+    int n = 0;
+    for (int i = 0; i < 3; ++i) {
+        int j = (i + 1) % 3;
+        float di = keepBelow ? d[i] : -d[i], dj = keepBelow ? d[j] : -d[j];
+        if (di <= 0) poly[n++] = tri[i];
+        if ((di < 0 && dj > 0) || (di > 0 && dj < 0)) poly[n++] = LerpVertex(tri[i], tri[j], di / (di - dj));
+    }
+    if (n < 3) return;
+    int base = int(vertices.size());
+    for (int i = 0; i < n; ++i)
+        vertices.push_back(poly[i]);
+    for (int i = 1; i + 1 < n; ++i) {
+        indices.push_back(base);
+        indices.push_back(base + i);
+        indices.push_back(base + i + 1);
+    }
+}
+
+} // namespace
+
 Renderer::Renderer(SDL_Renderer* sdl)
     : _sdl(sdl), _alive(std::make_shared<int>(0)), _glyphs(std::make_unique<GlyphCache>(sdl)) {
     SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    _splitTurned = SDL_GetRendererInfo(_sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     _frameHeight = Height();
     _textVertices.reserve(256);
 }
@@ -168,7 +250,26 @@ void Renderer::BeginFrame(Color clear) {
 }
 
 void Renderer::Present() {
+    if (!IsHeadless()) {
+        _clips.clear();
+        ApplyClip();
+        EdgeFlash::Draw(*this);
+    }
     SDL_RenderPresent(_sdl);
+}
+
+std::string Renderer::GraphicsDeviceName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(_sdl, &info) != 0 || !info.name) return "unknown";
+    std::string driver = info.name;
+    if (driver.rfind("opengl", 0) == 0 && SDL_GL_GetCurrentContext()) {
+        // GL_RENDERER names the GPU; looked up through SDL so the game links no GL library.
+        using GetString = const unsigned char* (*)(unsigned int);
+        constexpr unsigned int GL_RENDERER_NAME = 0x1F01;
+        if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
+            if (const unsigned char* name = get(GL_RENDERER_NAME)) return reinterpret_cast<const char*>(name);
+    }
+    return driver == "software" ? "SDL software renderer" : "SDL " + driver + " renderer";
 }
 
 SDL_Texture* Renderer::GreyOf(const Texture& texture) {
@@ -223,23 +324,86 @@ void Renderer::SubmitSolid(SDL_Vertex* vertices, int vertexCount, const int* ind
     SDL_RenderGeometry(_sdl, nullptr, vertices, vertexCount, indices, indexCount);
 }
 
+void Renderer::DrawUnrevealed(const Texture* texture, SDL_Vertex* vertices, int vertexCount,
+                              const int* indices, int indexCount, Color color) {
+    if (!texture) {
+        SubmitSolid(vertices, vertexCount, indices, indexCount, RevealColor(color, 0));
+        return;
+    }
+    SDL_Texture* native = texture->Native();
+    if (!native) return;
+    if (SDL_Texture* grey = GreyOf(*texture)) {
+        float l = Luminance(color) * REVEAL_DARKEN;
+        SetColor(vertices, vertexCount, Color(l, l, l, color.a));
+        SDL_RenderGeometry(_sdl, grey, vertices, vertexCount, indices, indexCount);
+        return;
+    }
+    SetColor(vertices, vertexCount, RevealColor(color, 0));
+    SDL_RenderGeometry(_sdl, native, vertices, vertexCount, indices, indexCount);
+}
+
+void Renderer::SubmitSwept(const Texture* texture, SDL_Vertex* vertices, const int* indices, int indexCount,
+                           Color color, const Sweep& sweep) {
+    for (int k = 0; k < 2; ++k) {
+        _sweptVertices[k].clear();
+        _sweptIndices[k].clear();
+    }
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        const SDL_Vertex tri[3] = {vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]};
+        float d[3];
+        for (int k = 0; k < 3; ++k)
+            d[k] = sweep.Progress(tri[k].position) - sweep.amount;
+        ClipTriangle(tri, d, true, _sweptVertices[0], _sweptIndices[0]);
+        ClipTriangle(tri, d, false, _sweptVertices[1], _sweptIndices[1]);
+    }
+    std::vector<SDL_Vertex>& shown = _sweptVertices[0];
+    std::vector<SDL_Vertex>& rest = _sweptVertices[1];
+    if (!shown.empty()) {
+        if (!texture) {
+            SubmitSolid(shown.data(), int(shown.size()), _sweptIndices[0].data(),
+                        int(_sweptIndices[0].size()), color);
+        } else if (SDL_Texture* native = texture->Native()) {
+            SetColor(shown.data(), int(shown.size()), color);
+            SDL_RenderGeometry(_sdl, native, shown.data(), int(shown.size()), _sweptIndices[0].data(),
+                               int(_sweptIndices[0].size()));
+        }
+    }
+    if (!rest.empty())
+        DrawUnrevealed(texture, rest.data(), int(rest.size()), _sweptIndices[1].data(),
+                       int(_sweptIndices[1].size()), color);
+}
+
 void Renderer::Submit(const Texture* texture, SDL_Vertex* vertices, int vertexCount, const int* indices,
-                      int indexCount, Color color, float reveal) {
+                      int indexCount, Color color, float reveal, const Sweep* sweep) {
     if (_clipEmpty) return;
     reveal = Clamp01(reveal);
+    if (reveal <= 0) {
+        DrawUnrevealed(texture, vertices, vertexCount, indices, indexCount, color);
+        return;
+    }
+    if (reveal < 1 && sweep) {
+        SubmitSwept(texture, vertices, indices, indexCount, color, *sweep);
+        return;
+    }
     if (!texture) {
         SubmitSolid(vertices, vertexCount, indices, indexCount, RevealColor(color, reveal));
         return;
     }
     SDL_Texture* native = texture->Native();
     if (!native) return;
+    if (_splitTurned &&
+        SplitTurnedTriangles(vertices, indices, indexCount, SPLIT_EXTENT, _splitVertices, _splitIndices)) {
+        vertices = _splitVertices.data();
+        vertexCount = int(_splitVertices.size());
+        indices = _splitIndices.data();
+        indexCount = int(_splitIndices.size());
+    }
     if (reveal < 1) {
         if (SDL_Texture* grey = GreyOf(*texture)) {
             // Grey, darkened copy underneath, the normal image faded in over it.
             float l = Luminance(color) * REVEAL_DARKEN;
             SetColor(vertices, vertexCount, Color(l, l, l, color.a));
             SDL_RenderGeometry(_sdl, grey, vertices, vertexCount, indices, indexCount);
-            if (reveal <= 0) return;
             color.a *= reveal;
         } else {
             color = RevealColor(color, reveal);
@@ -259,7 +423,8 @@ void Renderer::DrawQuad(const QuadDraw& q) {
         v[i].position = {p.x, ToSdlY(p.y)};
         v[i].tex_coord = {Lerp(f.uLeft, f.uRight, S[i]), Lerp(f.vBottom, f.vTop, T[i])};
     }
-    Submit(q.texture, v, 4, QUAD_INDICES, 6, q.color, q.reveal);
+    Sweep sweep;
+    Submit(q.texture, v, 4, QUAD_INDICES, 6, q.color, q.reveal, Sweep::For(f, q, float(_frameHeight), sweep));
 }
 
 void Renderer::DrawSliced(const QuadDraw& q, const Border& border, float borderScale, bool fillCenter) {
@@ -320,7 +485,10 @@ void Renderer::DrawSliced(const QuadDraw& q, const Border& border, float borderS
             for (int k : cell)
                 indices[n++] = k;
         }
-    if (n > 0) Submit(q.texture, vertices, 16, indices, n, q.color, q.reveal);
+    Sweep sweep;
+    if (n > 0)
+        Submit(q.texture, vertices, 16, indices, n, q.color, q.reveal,
+               Sweep::For(f, q, float(_frameHeight), sweep));
 }
 
 void Renderer::DrawFilled(const QuadDraw& q, FillMethod method, FillOrigin origin, float amount,
@@ -388,7 +556,9 @@ void Renderer::DrawFilled(const QuadDraw& q, FillMethod method, FillOrigin origi
         v[i].position = {p.x, ToSdlY(p.y)};
         v[i].tex_coord = {Lerp(f.uLeft, f.uRight, points[i].x), Lerp(f.vBottom, f.vTop, points[i].y)};
     }
-    Submit(q.texture, v, count, indices, indexCount, q.color, q.reveal);
+    Sweep sweep;
+    Submit(q.texture, v, count, indices, indexCount, q.color, q.reveal,
+           Sweep::For(f, q, float(_frameHeight), sweep));
 }
 
 void Renderer::FillRect(const Rect& rect, Color color) {

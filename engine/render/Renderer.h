@@ -1,6 +1,7 @@
 #pragma once
 /// The 2D drawing layer in screen pixels (origin bottom-left, y up), on a window or an in-memory surface.
 #include "engine/base/Math.h"
+#include "engine/render/Material.h"
 #include "engine/render/PixelBuffer.h"
 #include "engine/render/Texture.h"
 
@@ -41,8 +42,10 @@ struct QuadDraw {
     Vec2 pivot{0.5f, 0.5f};
     bool flipX = false;
     bool flipY = false;
-    /// The reveal look ("_FillAmount"): 0 greyed and darkened, 1 normal.
+    /// The reveal look ("_FillAmount"): 0 greyed and darkened, 1 normal; between, the part swept so far in
+    /// revealDirection (across dest, turned with it) is normal and the rest greyed.
     float reveal = 1;
+    RevealDirection revealDirection = RevealDirection::BottomToTop;
 };
 
 enum class FillMethod : uint8_t { Horizontal, Vertical, Radial360 };
@@ -95,6 +98,11 @@ public:
     virtual SDL_Window* Window() const { return nullptr; }
     /// False when the backend cannot change it.
     virtual bool SetVsync(bool on) { return false; }
+    /// On: the display never dims or locks while the game runs (a window turns the screen saver off).
+    virtual void SetNeverSleep(bool on) { _neverSleep = on; }
+    bool NeverSleep() const { return _neverSleep; }
+    /// The graphics device as the driver names it (the GPU for OpenGL drivers), else the renderer's name.
+    std::string GraphicsDeviceName() const;
     SDL_Renderer* Native() const { return _sdl; }
 
     /// The output in pixels; the game's logical resolution equals it (a window's pixel size follows resizes).
@@ -109,6 +117,7 @@ public:
 
     /// Starts a frame: clears to the colour, drops clips left over, picks up a new output size.
     void BeginFrame(Color clear = Color::Black());
+    /// Shows the frame; a window first draws what must not be in screenshots (the edge flash).
     void Present();
 
     void DrawQuad(const QuadDraw& quad);
@@ -144,8 +153,14 @@ protected:
 
 private:
     struct Frame;
+    struct Sweep;
     void Submit(const Texture* texture, SDL_Vertex* vertices, int vertexCount, const int* indices,
-                int indexCount, Color color, float reveal);
+                int indexCount, Color color, float reveal, const Sweep* sweep = nullptr);
+    /// Both looks of a partly revealed draw, split along the sweep.
+    void SubmitSwept(const Texture* texture, SDL_Vertex* vertices, const int* indices, int indexCount,
+                     Color color, const Sweep& sweep);
+    void DrawUnrevealed(const Texture* texture, SDL_Vertex* vertices, int vertexCount, const int* indices,
+                        int indexCount, Color color);
     void SubmitSolid(SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, Color color);
     SDL_Texture* GreyOf(const Texture& texture);
     void ApplyClip();
@@ -157,8 +172,16 @@ private:
     std::vector<Rect> _clips;
     bool _clipEmpty = false;
     int _frameHeight = 0;
+    bool _neverSleep = false;
     std::vector<SDL_Vertex> _textVertices;
+    /// SDL's software renderer needs large turned triangles split (TriangleSplit.h).
+    bool _splitTurned = false;
+    std::vector<SDL_Vertex> _splitVertices;
+    std::vector<int> _splitIndices;
     std::vector<int> _quadIndices;
+    /// Scratch meshes of swept reveals: the revealed part, then the rest.
+    std::vector<SDL_Vertex> _sweptVertices[2];
+    std::vector<int> _sweptIndices[2];
 };
 
 } // namespace eng

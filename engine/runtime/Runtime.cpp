@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/anim/AnimSystem.h"
 #include "engine/assets/Assets.h"
 #include "engine/async/TaskScheduler.h"
 #include "engine/async/WorkerPool.h"
@@ -29,6 +30,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/world/Camera.h"
+#include "engine/world/CameraFollow.h"
 #include "engine/world/WorldRenderer.h"
 
 namespace eng {
@@ -159,12 +161,15 @@ bool Runtime::Init() {
         _sdlInited = true;
         _renderer = Renderer::CreateWindowed(_options.title, _options.width, _options.height, true);
         Platform::SetUrlOpenMode(UrlOpenMode::Launch);
+        // Keyboard text (and the input method) only while a text field is focused.
+        SDL_StopTextInput();
     }
     if (!_renderer) {
         Log::Error("[Runtime] no renderer; run with --headless where there is no display");
         return false;
     }
     Platform::SetScreenSize(_renderer->Width(), _renderer->Height());
+    Platform::SetGraphicsDeviceName(_renderer->GraphicsDeviceName());
 
     // Headless runs are stepped, not timed: real-time waits follow the frames too.
     if (_options.headless) MonotonicClock::SetSource([] { return Time::UnscaledTime(); });
@@ -194,10 +199,12 @@ bool Runtime::Init() {
         if (!clip) error = "unreadable WAV";
         return clip;
     });
+    AnimSystem::Install();
     AudioSystem::Initialize(_options.headless ? AudioBackend::Silent : AudioBackend::Sdl);
     AudioSystem::SetClipResolver(
         [](std::string_view key) { return Assets::Get<AudioClip>(AssetKind::AudioClip, key); });
     _engine->AddPhaseHandler(FramePhase::Update, [] { Assets::Update(); });
+    _engine->AddPhaseHandler(FramePhase::LateUpdate, [] { CameraFollow::FollowAll(); });
     Camera::SetScreenSize(_renderer->OutputSize());
     // The frame starts before the UI draws its canvases and ends (screenshot, present) after.
     _engine->AddPhaseHandler(FramePhase::Draw, [this] {
@@ -233,6 +240,23 @@ bool Runtime::Init() {
     return true;
 }
 
+void Runtime::FollowTextInput(float scale, int outH) {
+    bool want = Input::TextInputActive();
+    Rect rect = Input::TextInputRect();
+    if (want == _textInputOn && (!want || rect == _textInputRect)) return;
+    if (want) {
+        // The input method's candidate window goes by the field (window coordinates, y down).
+        SDL_Rect r{int(rect.x / scale), int((float(outH) - rect.YMax()) / scale), int(rect.w / scale),
+                   int(rect.h / scale)};
+        SDL_SetTextInputRect(&r);
+        if (!_textInputOn) SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+    _textInputOn = want;
+    _textInputRect = rect;
+}
+
 bool Runtime::PumpEvents() {
     if (g_quitSignal) return false;
     if (_options.headless) return true;
@@ -241,6 +265,7 @@ bool Runtime::PumpEvents() {
     int winW = 0, winH = 0;
     if (SDL_Window* w = _renderer->Window()) SDL_GetWindowSize(w, &winW, &winH);
     float scale = winW > 0 ? float(outW) / float(winW) : 1.0f;
+    FollowTextInput(scale, outH);
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
         case SDL_QUIT:

@@ -82,6 +82,8 @@ public:
 
 private:
     bool PumpEvents();
+    /// Turns the window's text input on while a text field wants it.
+    void FollowTextInput(float scale, int outH);
     void Draw();
     int RunScript();
 
@@ -96,6 +98,8 @@ private:
     bool _sdlInited = false;
     bool _quitDone = false;
     bool _drawThisFrame = false;
+    bool _textInputOn = false;
+    Rect _textInputRect;
     int64_t _framesRun = 0;
 };
 

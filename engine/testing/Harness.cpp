@@ -56,15 +56,22 @@ Harness::~Harness() {
     }
 }
 
-Engine& Harness::GetEngine() { return _runtime->GetEngine(); }
-
-void Harness::Step(int frames) {
-    for (int i = 0; i < frames; ++i) _runtime->StepFrame(_options.frameDelta);
+Engine& Harness::GetEngine() {
+    return _runtime->GetEngine();
 }
 
-void Harness::StepDelta(double delta) { _runtime->StepFrame(delta); }
+void Harness::Step(int frames) {
+    for (int i = 0; i < frames; ++i)
+        _runtime->StepFrame(_options.frameDelta);
+}
 
-void Harness::Advance(double seconds) { _driver->Wait(seconds); }
+void Harness::StepDelta(double delta) {
+    _runtime->StepFrame(delta);
+}
+
+void Harness::Advance(double seconds) {
+    _driver->Wait(seconds);
+}
 
 bool Harness::StepUntil(const std::function<bool()>& pred, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
@@ -84,17 +91,61 @@ bool Harness::LoadScene(const std::string& name, int maxFrames) {
     return StepUntil([&] { return op->IsDone(); }, maxFrames);
 }
 
-GameObject* Harness::Find(std::string_view path) const { return _runtime->GetEngine().FindByPath(path); }
+GameObject* Harness::Find(std::string_view path) const {
+    return _runtime->GetEngine().FindByPath(path);
+}
 
-Vec2 Harness::Screen(Vec2 reference) const { return _runtime->ReferenceToScreen(reference); }
+Vec2 Harness::Screen(Vec2 reference) const {
+    return _runtime->ReferenceToScreen(reference);
+}
 
-void Harness::Tap(Vec2 screen) { _driver->TapAt(screen); }
+void Harness::Tap(Vec2 screen) {
+    _driver->TapAt(screen);
+}
 
-Status Harness::TapObject(std::string_view path) { return _driver->TapObject(path); }
+Status Harness::TapObject(std::string_view path) {
+    return _driver->TapObject(path);
+}
 
-void Harness::Drag(Vec2 from, Vec2 to, double seconds) { _driver->DragAt(from, to, seconds); }
+void Harness::Drag(Vec2 from, Vec2 to, double seconds) {
+    _driver->DragAt(from, to, seconds);
+}
 
-void Harness::Hold(Vec2 screen, double seconds) { _driver->HoldAt(screen, seconds); }
+void Harness::Hold(Vec2 screen, double seconds) {
+    _driver->HoldAt(screen, seconds);
+}
+
+void Harness::Press(Vec2 screen, int finger) {
+    _driver->Press(screen, finger);
+}
+
+void Harness::Move(Vec2 screen, int finger) {
+    _driver->Move(screen, finger);
+}
+
+void Harness::Release(int finger) {
+    _driver->Release(finger);
+}
+
+void Harness::Pinch(Vec2 centre, float delta, double seconds) {
+    _driver->Pinch(centre, delta, seconds);
+}
+
+void Harness::Wheel(Vec2 screen, float notches) {
+    _driver->Wheel(screen, notches);
+}
+
+void Harness::Type(const std::string& text) {
+    _driver->Type(text);
+}
+
+void Harness::Backspace() {
+    _driver->Key(EditKey::Backspace);
+}
+
+void Harness::Enter() {
+    _driver->Key(EditKey::Enter);
+}
 
 void Harness::FocusLost() {
     GetEngine().SetFocus(false);
@@ -112,6 +163,8 @@ bool Harness::Screenshot(const std::string& path) {
     return std::filesystem::exists(path);
 }
 
-std::string Harness::DumpTree() const { return _runtime->GetEngine().DumpTree(); }
+std::string Harness::DumpTree() const {
+    return _runtime->GetEngine().DumpTree();
+}
 
 } // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 /// Boots the game (or any scene) headless for tests: a temporary data folder, a frozen UTC clock and a fixed
-/// seed; steps frames, moves time, taps and drags by point or object path, captures logs and takes screenshots.
+/// seed; steps frames, moves time, taps and drags by point or object path, captures logs and takes
+/// screenshots.
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,6 +63,17 @@ public:
     Status TapObject(std::string_view path);
     void Drag(Vec2 from, Vec2 to, double seconds = 0.3);
     void Hold(Vec2 screen, double seconds);
+    /// Finger 0 is the mouse; 1 to 9 are touches (see InputDriver). Each runs one frame.
+    void Press(Vec2 screen, int finger = 0);
+    void Move(Vec2 screen, int finger = 0);
+    void Release(int finger = 0);
+    /// Two touches about centre spreading by delta pixels over seconds.
+    void Pinch(Vec2 centre, float delta, double seconds = 0.3);
+    void Wheel(Vec2 screen, float notches);
+    /// Typed text, as from the keyboard or an input method's commit; one frame.
+    void Type(const std::string& text);
+    void Backspace();
+    void Enter();
 
     void FocusLost();
     void FocusGained();

@@ -27,14 +27,6 @@ template <class T> bool HasEnabled(const GameObject* go) {
     return any;
 }
 
-Rect MaskRect(const RectTransform& rt, const OrthoCamera* camera) {
-    auto corners = rt.GetWorldCorners();
-    std::array<Vec2, 4> screen;
-    for (size_t i = 0; i < 4; ++i)
-        screen[i] = UiWorldToScreen(corners[i], camera);
-    return BoundsOf(screen);
-}
-
 /// Groups and masks on one object.
 void ApplyObject(const GameObject* go, const OrthoCamera* camera, WalkState& s) {
     EachComponent<CanvasGroup>(go, [&](CanvasGroup* g) {
@@ -44,7 +36,7 @@ void ApplyObject(const GameObject* go, const OrthoCamera* camera, WalkState& s) 
     });
     if (HasEnabled<RectMask2D>(go)) {
         if (auto* rt = go->GetComponent<RectTransform>()) {
-            Rect r = MaskRect(*rt, camera);
+            Rect r = rt->ScreenRect(camera);
             s.clip = s.clipped ? Rect::Intersect(s.clip, r) : r;
             s.clipped = true;
         }

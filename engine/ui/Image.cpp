@@ -95,6 +95,7 @@ void Image::Draw(UiDrawContext& ctx) {
     quad.color = color;
     quad.rotation = p.rotation;
     quad.reveal = _material.FillAmount();
+    quad.revealDirection = _material.Direction();
     switch (_type) {
     case Type::Simple:
         ctx.renderer.DrawQuad(quad);

@@ -47,6 +47,7 @@ public:
     void SetMaterialFloat(std::string_view name, float value) { _material.SetFloat(name, value); }
     float GetMaterialFloat(std::string_view name) const { return _material.GetFloat(name); }
     const Material& GetMaterial() const { return _material; }
+    Material& GetMaterial() { return _material; }
 
     /// The sprite's size in UI units (0 without a sprite).
     Vec2 NativeSize() const;

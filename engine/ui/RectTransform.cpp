@@ -110,7 +110,10 @@ const OrthoCamera* RectTransform::ScreenCamera() const {
 }
 
 Rect RectTransform::ScreenRect() const {
-    const OrthoCamera* camera = ScreenCamera();
+    return ScreenRect(ScreenCamera());
+}
+
+Rect RectTransform::ScreenRect(const OrthoCamera* camera) const {
     auto corners = GetWorldCorners();
     std::array<Vec2, 4> screen;
     for (int i = 0; i < 4; ++i)

@@ -55,6 +55,8 @@ public:
     const OrthoCamera* ScreenCamera() const;
     /// Screen pixels of the corners' bounds, through ScreenCamera().
     Rect ScreenRect() const;
+    /// The same through an explicit camera (null: overlay).
+    Rect ScreenRect(const OrthoCamera* camera) const;
     Vec2 ScreenCenter() const { return ScreenRect().Center(); }
     /// The screen point on the rectangle's plane, in local coordinates; false when the ray misses the plane.
     bool ScreenToLocal(Vec2 screen, Vec2& local) const;

@@ -55,4 +55,29 @@ void Slider::UpdateVisuals() {
     }
 }
 
+bool Slider::HandlesPointerEvent(PointerEventKind kind) const {
+    return _interactable && (kind == PointerEventKind::Down || kind == PointerEventKind::Drag);
+}
+
+void Slider::OnPointerDown(PointerEventData& data) {
+    SetFromPointer(data.position);
+}
+
+void Slider::OnDrag(PointerEventData& data) {
+    SetFromPointer(data.position);
+}
+
+void Slider::SetFromPointer(Vec2 screen) {
+    auto* rt = GetComponent<RectTransform>();
+    Vec2 local;
+    if (!_interactable || !rt || !rt->ScreenToLocal(screen, local)) return;
+    Rect r = rt->GetRect();
+    bool horizontal = _direction == Direction::LeftToRight || _direction == Direction::RightToLeft;
+    float span = horizontal ? r.w : r.h;
+    if (span <= 0) return;
+    float t = Clamp01(horizontal ? (local.x - r.x) / span : (local.y - r.y) / span);
+    if (_direction == Direction::RightToLeft || _direction == Direction::TopToBottom) t = 1 - t;
+    SetNormalizedValue(t);
+}
+
 } // namespace eng

@@ -1,15 +1,20 @@
 #pragma once
-/// A value in a range shown by a fill rectangle whose anchors span the filled part (progress bars).
+/// A value in a range shown by a fill rectangle whose anchors span the filled part. A progress bar unless
+/// made interactable: then a press or drag on it sets the value from the pointer's place along it.
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace eng {
 
 class RectTransform;
 
-class Slider final : public Component {
+class Slider final : public Component,
+                     public IPointerDownHandler,
+                     public IDragHandler,
+                     public IPointerEventFilter {
 public:
     enum class Direction : uint8_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
@@ -29,6 +34,13 @@ public:
     void SetFillRect(RectTransform* rect);
     Event<float>& OnValueChanged() { return _onValueChanged; }
     void RemoveAllListeners() { _onValueChanged.Clear(); }
+    /// Off (the default): pointers pass it by, as for a progress bar.
+    bool Interactable() const { return _interactable; }
+    void SetInteractable(bool on) { _interactable = on; }
+
+    void OnPointerDown(PointerEventData& data) override;
+    void OnDrag(PointerEventData& data) override;
+    bool HandlesPointerEvent(PointerEventKind kind) const override;
 
 protected:
     void OnEnable() override { UpdateVisuals(); }
@@ -37,11 +49,13 @@ protected:
 private:
     void Set(float value, bool notify);
     void UpdateVisuals();
+    void SetFromPointer(Vec2 screen);
 
     float _min = 0;
     float _max = 1;
     float _value = 0;
     Direction _direction = Direction::LeftToRight;
+    bool _interactable = false;
     WeakRef<RectTransform> _fillRect;
     Event<float> _onValueChanged;
 };

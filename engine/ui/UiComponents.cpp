@@ -5,18 +5,23 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/PropertyReader.h"
+#include "engine/base/Utf8.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/DimImage.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/PulseEffect.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -185,17 +190,7 @@ Component* ReadImage(GameObject& go, PropertyReader& r) {
             r.Context().Warn("property 'hitAreaScale': expected a number or [x, y]");
         }
     }
-    if (const Json* floats = r.Raw("materialFloats")) {
-        if (!floats->is_object())
-            r.Context().Warn("property 'materialFloats': expected {\"name\": value}");
-        else
-            for (const auto& [name, value] : floats->items()) {
-                if (value.is_number())
-                    image->SetMaterialFloat(name, value.get<float>());
-                else
-                    r.Context().Warn("property 'materialFloats': '" + name + "' is not a number");
-            }
-    }
+    r.ReadMaterial(image->GetMaterial());
     bool nativeSize = false;
     if (r.Read("setNativeSize", nativeSize) && nativeSize) image->SetNativeSize();
     return image;
@@ -263,6 +258,7 @@ Component* ReadSlider(GameObject& go, PropertyReader& r) {
         s->SetDirection(d);
     r.ReadComponent<RectTransform>("fillRect", "RectTransform",
                                    [s](RectTransform* rt) { s->SetFillRect(rt); });
+    ReadInto(r, "interactable", s, &Slider::SetInteractable);
     return s;
 }
 
@@ -342,6 +338,79 @@ Component* ReadFitter(GameObject& go, PropertyReader& r) {
     return f;
 }
 
+Component* ReadDimImage(GameObject& go, PropertyReader& r) {
+    auto* dim = go.AddComponent<DimImage>();
+    ReadGraphic(r, *dim);
+    DimImage::HoleShape shape;
+    if (r.ReadEnum("holeShape", shape,
+                   {{"Circle", DimImage::HoleShape::Circle}, {"Rect", DimImage::HoleShape::Rect}}))
+        dim->SetShape(shape);
+    r.ReadComponent<RectTransform>("hole", "RectTransform", [dim](RectTransform* rt) { dim->SetHole(rt); });
+    return dim;
+}
+
+Component* ReadPulseEffect(GameObject& go, PropertyReader& r) {
+    auto* pulse = go.AddComponent<PulseEffect>();
+    ReadInto(r, "period", pulse, &PulseEffect::SetPeriod);
+    ReadInto(r, "scale", pulse, &PulseEffect::SetScale);
+    ReadInto(r, "alpha", pulse, &PulseEffect::SetAlpha);
+    r.ReadComponent<Graphic>("target", "Graphic", [pulse](Graphic* g) { pulse->SetTarget(g); });
+    return pulse;
+}
+
+Component* ReadDropdown(GameObject& go, PropertyReader& r) {
+    auto* d = go.AddComponent<Dropdown>();
+    ReadSelectable(r, *d);
+    if (const Json* v = r.Raw("options")) {
+        std::vector<std::string> options;
+        bool ok = v->is_array();
+        for (size_t i = 0; ok && i < v->size(); ++i) {
+            ok = (*v)[i].is_string();
+            if (ok) options.push_back((*v)[i].get<std::string>());
+        }
+        if (ok)
+            d->SetOptions(std::move(options));
+        else
+            r.Context().Warn("property 'options': expected a list of texts");
+    }
+    ReadInto(r, "value", d, &Dropdown::SetValueWithoutNotify);
+    r.ReadComponent<Text>("captionText", "Text", [d](Text* t) { d->SetCaptionText(t); });
+    ReadInto(r, "itemHeight", d, &Dropdown::SetItemHeight);
+    ReadInto(r, "fontSize", d, &Dropdown::SetFontSize);
+    std::shared_ptr<const Sprite> sprite;
+    if (r.ReadSprite("listSprite", sprite)) d->SetListSprite(sprite);
+    if (r.ReadSprite("itemSprite", sprite)) d->SetItemSprite(sprite);
+    ReadInto(r, "listColor", d, &Dropdown::SetListColor);
+    ReadInto(r, "itemColor", d, &Dropdown::SetItemColor);
+    ReadInto(r, "selectedColor", d, &Dropdown::SetSelectedColor);
+    ReadInto(r, "textColor", d, &Dropdown::SetTextColor);
+    return d;
+}
+
+Component* ReadInputField(GameObject& go, PropertyReader& r) {
+    auto* f = go.AddComponent<InputField>();
+    ReadSelectable(r, *f);
+    r.ReadComponent<Text>("textComponent", "Text", [f](Text* t) { f->SetTextComponent(t); });
+    r.ReadComponent<Text>("placeholder", "Text", [f](Text* t) { f->SetPlaceholder(t); });
+    ReadInto(r, "characterLimit", f, &InputField::SetCharacterLimit);
+    InputField::ContentType type;
+    if (r.ReadEnum("contentType", type,
+                   {{"Standard", InputField::ContentType::Standard},
+                    {"DigitsOnly", InputField::ContentType::DigitsOnly}}))
+        f->SetContentType(type);
+    ReadInto(r, "passwordMask", f, &InputField::SetPasswordMask);
+    std::string mask;
+    if (r.Read("maskCharacter", mask)) {
+        if (Utf8::CodePointCount(mask) == 1)
+            f->SetMaskCharacter(*Utf8::CodePoints(mask).begin());
+        else
+            r.Context().Warn("property 'maskCharacter': expected one character");
+    }
+    std::string text;
+    if (r.Read("text", text)) f->SetTextWithoutNotify(text);
+    return f;
+}
+
 template <class C> Component* ReadPlain(GameObject& go, PropertyReader&) {
     return go.AddComponent<C>();
 }
@@ -368,6 +437,10 @@ void RegisterUiComponents() {
     Add("GridLayoutGroup", ReadGrid);
     Add("LayoutElement", ReadLayoutElement);
     Add("ContentSizeFitter", ReadFitter);
+    Add("DimImage", ReadDimImage);
+    Add("PulseEffect", ReadPulseEffect);
+    Add("Dropdown", ReadDropdown);
+    Add("InputField", ReadInputField);
 }
 
 } // namespace eng

@@ -12,6 +12,7 @@ namespace eng {
 /// - Image: sprite, color, raycastTarget, maskable, type (Simple | Sliced | Filled), fillAmount, fillMethod
 ///   (Horizontal | Vertical | Radial360), fillOrigin (Left | Right | Bottom | Top), fillClockwise,
 ///   fillCenter, preserveAspect, hitAreaScale (number or [x, y]), materialFloats ({"_FillAmount": v}),
+///   revealDirection (BottomToTop | TopToBottom | LeftToRight | RightToLeft | Uniform),
 ///   setNativeSize.
 /// - Text: text, font, fontSize, autoSize, autoSizeMin, autoSizeMax, color, alignment (UpperLeft ...
 ///   LowerRight), wrap, overflow (Overflow | Truncate), lineSpacing, richText, bold, raycastTarget, maskable.
@@ -28,6 +29,13 @@ namespace eng {
 ///   FixedColumnCount), constraintCount. LayoutElement: ignoreLayout, minWidth, minHeight, preferredWidth,
 ///   preferredHeight, flexibleWidth, flexibleHeight. ContentSizeFitter: horizontalFit, verticalFit
 ///   (Unconstrained | MinSize | PreferredSize).
+/// - DimImage: color, raycastTarget, maskable, holeShape (Circle | Rect), hole (path of the rect placing it).
+///   PulseEffect: period, scale, alpha, target (path of a graphic).
+/// - Dropdown: the Button properties, options (texts), value, captionText (path), itemHeight, fontSize,
+///   listSprite, itemSprite, listColor, itemColor, selectedColor, textColor.
+/// - InputField: the Button properties, textComponent, placeholder (paths), characterLimit, contentType
+///   (Standard | DigitsOnly), passwordMask, maskCharacter, text.
+/// - Slider also: interactable (off: a progress bar).
 void RegisterUiComponents();
 
 } // namespace eng

@@ -1,7 +1,7 @@
 #include "engine/ui/UiTweens.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tween/ComponentTween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -10,34 +10,15 @@
 #include "engine/ui/Slider.h"
 
 namespace eng::Tweens {
-namespace {
-
-/// A tween of a component property that does nothing once the component is gone, targeting its object.
-template <class C, class V, class Get, class Set>
-TweenHandle Of(C& component, V end, float duration, Get get, Set set) {
-    WeakRef<C> ref(&component);
-    TweenHandle h = To(
-        [ref, get]() -> V {
-            C* c = ref.Get();
-            return c ? get(*c) : V{};
-        },
-        [ref, set](V v) {
-            if (C* c = ref.Get()) set(*c, v);
-        },
-        end, duration);
-    return h.SetTarget(static_cast<const Object*>(component.GetGameObject()));
-}
-
-} // namespace
 
 TweenHandle AnchorPos(RectTransform& rect, Vec2 end, float duration) {
-    return Of(
+    return OfComponent(
         rect, end, duration, [](RectTransform& r) { return r.AnchoredPosition(); },
         [](RectTransform& r, Vec2 v) { r.SetAnchoredPosition(v); });
 }
 
 TweenHandle AnchorPosX(RectTransform& rect, float end, float duration) {
-    return Of(
+    return OfComponent(
         rect, end, duration, [](RectTransform& r) { return r.AnchoredPosition().x; },
         [](RectTransform& r, float x) {
             r.SetAnchoredPosition({x, r.AnchoredPosition().y});
@@ -45,7 +26,7 @@ TweenHandle AnchorPosX(RectTransform& rect, float end, float duration) {
 }
 
 TweenHandle AnchorPosY(RectTransform& rect, float end, float duration) {
-    return Of(
+    return OfComponent(
         rect, end, duration, [](RectTransform& r) { return r.AnchoredPosition().y; },
         [](RectTransform& r, float y) {
             r.SetAnchoredPosition({r.AnchoredPosition().x, y});
@@ -53,61 +34,61 @@ TweenHandle AnchorPosY(RectTransform& rect, float end, float duration) {
 }
 
 TweenHandle SizeDelta(RectTransform& rect, Vec2 end, float duration) {
-    return Of(
+    return OfComponent(
         rect, end, duration, [](RectTransform& r) { return r.SizeDelta(); },
         [](RectTransform& r, Vec2 v) { r.SetSizeDelta(v); });
 }
 
 TweenHandle Fade(CanvasGroup& group, float end, float duration) {
-    return Of(
+    return OfComponent(
         group, end, duration, [](CanvasGroup& g) { return g.Alpha(); },
         [](CanvasGroup& g, float a) { g.SetAlpha(a); });
 }
 
 TweenHandle Fade(Graphic& graphic, float end, float duration) {
-    return Of(
+    return OfComponent(
         graphic, end, duration, [](Graphic& g) { return g.GetAlpha(); },
         [](Graphic& g, float a) { g.SetAlpha(a); });
 }
 
 TweenHandle ColorTo(Graphic& graphic, Color end, float duration) {
-    return Of(
+    return OfComponent(
         graphic, end, duration, [](Graphic& g) { return g.GetColor(); },
         [](Graphic& g, Color c) { g.SetColor(c); });
 }
 
 TweenHandle FillAmount(Image& image, float end, float duration) {
-    return Of(
+    return OfComponent(
         image, end, duration, [](Image& i) { return i.FillAmount(); },
         [](Image& i, float v) { i.SetFillAmount(v); });
 }
 
 TweenHandle MaterialFloat(Image& image, std::string name, float end, float duration) {
-    return Of(
+    return OfComponent(
         image, end, duration, [name](Image& i) { return i.GetMaterialFloat(name); },
         [name](Image& i, float v) { i.SetMaterialFloat(name, v); });
 }
 
 TweenHandle SliderValue(Slider& slider, float end, float duration) {
-    return Of(
+    return OfComponent(
         slider, end, duration, [](Slider& s) { return s.Value(); },
         [](Slider& s, float v) { s.SetValue(v); });
 }
 
 TweenHandle NormalizedPosition(ScrollRect& scroll, Vec2 end, float duration) {
-    return Of(
+    return OfComponent(
         scroll, end, duration, [](ScrollRect& s) { return s.NormalizedPosition(); },
         [](ScrollRect& s, Vec2 v) { s.SetNormalizedPosition(v); });
 }
 
 TweenHandle HorizontalNormalizedPosition(ScrollRect& scroll, float end, float duration) {
-    return Of(
+    return OfComponent(
         scroll, end, duration, [](ScrollRect& s) { return s.HorizontalNormalizedPosition(); },
         [](ScrollRect& s, float v) { s.SetHorizontalNormalizedPosition(v); });
 }
 
 TweenHandle VerticalNormalizedPosition(ScrollRect& scroll, float end, float duration) {
-    return Of(
+    return OfComponent(
         scroll, end, duration, [](ScrollRect& s) { return s.VerticalNormalizedPosition(); },
         [](ScrollRect& s, float v) { s.SetVerticalNormalizedPosition(v); });
 }

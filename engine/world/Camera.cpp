@@ -35,6 +35,30 @@ const OrthoCamera& Camera::Ortho() const {
     return _ortho;
 }
 
+void Camera::AddToStack(Camera* overlay) {
+    if (!overlay || overlay == this) return;
+    RemoveFromStack(overlay);
+    _stack.emplace_back(overlay);
+}
+
+void Camera::RemoveFromStack(Camera* overlay) {
+    WeakRef<Camera> ref(overlay);
+    std::erase_if(_stack, [&](const auto& c) { return c == ref || !c.IsAlive(); });
+}
+
+std::vector<Camera*> Camera::Stack() const {
+    std::vector<Camera*> out;
+    for (const auto& ref : _stack)
+        if (Camera* c = ref.Get()) out.push_back(c);
+    return out;
+}
+
+Camera* Camera::FirstStacked() const {
+    for (const auto& ref : _stack)
+        if (Camera* c = ref.Get()) return c;
+    return nullptr;
+}
+
 Camera* Camera::Main() {
     for (const auto& ref : EnabledList())
         if (Camera* c = ref.Get(); c && c->IsActiveAndEnabled() && c->GetGameObject()->CompareTag(MAIN_TAG))

@@ -1,10 +1,12 @@
 #pragma once
 /// An orthographic camera on an object: size, background colour and depth, with the camera maths at the
-/// object's position; the main camera and the list of enabled cameras.
+/// object's position; the main camera, the list of enabled cameras, and the overlay cameras stacked on a base
+/// camera.
 #include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/render/CameraMath.h"
 
 namespace eng {
@@ -21,6 +23,18 @@ public:
     /// Cameras draw in increasing depth.
     float Depth() const { return _depth; }
     void SetDepth(float depth) { _depth = depth; }
+    /// Stored only: the maths is orthographic, so code needing an orthographic camera refuses one marked
+    /// perspective.
+    bool IsPerspective() const { return _ortho.perspective; }
+    void SetPerspective(bool on) { _ortho.perspective = on; }
+
+    /// Overlay cameras stacked on this base camera, drawn after it in this order.
+    void AddToStack(Camera* overlay);
+    void RemoveFromStack(Camera* overlay);
+    /// The stacked cameras that still exist, in order.
+    std::vector<Camera*> Stack() const;
+    /// The first stacked camera that still exists, or null.
+    Camera* FirstStacked() const;
 
     /// The maths at the object's current world position and the screen size.
     const OrthoCamera& Ortho() const;
@@ -46,6 +60,7 @@ private:
     float _orthographicSize = 5;
     Color _backgroundColor = Color::Black();
     float _depth = 0;
+    std::vector<WeakRef<Camera>> _stack;
     mutable OrthoCamera _ortho;
 };
 

@@ -1,32 +1,20 @@
 #include "engine/world/SpriteRenderer.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/world/EnabledList.h"
 
 namespace eng {
-namespace {
-// Enabled renderers in enable order; entries of freed renderers read as null and are dropped.
-std::vector<WeakRef<SpriteRenderer>>& EnabledList() {
-    static std::vector<WeakRef<SpriteRenderer>> list;
-    return list;
-}
-} // namespace
 
 void SpriteRenderer::OnEnable() {
-    EnabledList().emplace_back(this);
+    EnabledList<SpriteRenderer>::Add(this);
 }
 
 void SpriteRenderer::OnDisable() {
-    auto& list = EnabledList();
-    WeakRef<SpriteRenderer> self(this);
-    list.erase(
-        std::remove_if(list.begin(), list.end(), [&](const auto& r) { return r == self || !r.IsAlive(); }),
-        list.end());
+    EnabledList<SpriteRenderer>::Remove(this);
 }
 
 Rect SpriteRenderer::Bounds() const {
@@ -54,7 +42,7 @@ Rect SpriteRenderer::Bounds() const {
 }
 
 void SpriteRenderer::CollectDraws(const OrthoCamera& camera, std::vector<WorldDrawItem>& out) {
-    for (const auto& ref : EnabledList()) {
+    for (const auto& ref : EnabledList<SpriteRenderer>::Items()) {
         const SpriteRenderer* r = ref.Get();
         if (!r || !r->_sprite || !r->IsActiveAndEnabled()) continue;
         out.push_back({WorldSortKey::For(*r->GetGameObject(), SortingLayers::IndexOf(r->_sortingLayer),
@@ -81,6 +69,8 @@ void SpriteRenderer::DrawWorld(Renderer& renderer, const OrthoCamera& camera) co
     quad.pivot = pivot;
     quad.flipX = flipX;
     quad.flipY = flipY;
+    quad.reveal = _material.FillAmount();
+    quad.revealDirection = _material.Direction();
     renderer.DrawQuad(quad);
 }
 

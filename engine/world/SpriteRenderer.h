@@ -1,12 +1,14 @@
 #pragma once
 /// Draws a sprite in the world at its object's transform: colour, flips, sorting layer and order, world
-/// bounds.
+/// bounds, and the "_FillAmount" reveal look of its material.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
+#include "engine/render/Material.h"
 #include "engine/world/SortingLayers.h"
 #include "engine/world/WorldDrawItem.h"
 
@@ -30,6 +32,12 @@ public:
     const std::string& SortingLayer() const { return _sortingLayer; }
     void SetSortingLayer(std::string layer) { _sortingLayer = std::move(layer); }
 
+    /// Named material floats ("_FillAmount": 0 unrevealed look, 1 normal); unknown names are logged.
+    void SetMaterialFloat(std::string_view name, float value) { _material.SetFloat(name, value); }
+    float GetMaterialFloat(std::string_view name) const { return _material.GetFloat(name); }
+    const Material& GetMaterial() const { return _material; }
+    Material& GetMaterial() { return _material; }
+
     /// The drawn sprite's world-space axis-aligned bounds; a zero-size rect at the position without a sprite.
     Rect Bounds() const;
 
@@ -49,6 +57,7 @@ private:
     bool _flipY = false;
     int _sortingOrder = 0;
     std::string _sortingLayer{SortingLayers::DEFAULT};
+    Material _material;
 };
 
 } // namespace eng

@@ -15,8 +15,9 @@
 namespace {
 
 /// Kinds recorded per label, in load order; atlases come after them.
-constexpr eng::AssetKind LOADED_KINDS[] = {eng::AssetKind::Prefab, eng::AssetKind::AudioClip,
-                                           eng::AssetKind::Settings, eng::AssetKind::Text};
+constexpr eng::AssetKind LOADED_KINDS[] = {eng::AssetKind::Prefab,   eng::AssetKind::AudioClip,
+                                           eng::AssetKind::Settings, eng::AssetKind::Text,
+                                           eng::AssetKind::Skeleton, eng::AssetKind::Timeline};
 
 std::string Entry(eng::AssetKind kind, std::string_view key) {
     return std::string(eng::AssetKindName(kind)) + ":" + std::string(key);

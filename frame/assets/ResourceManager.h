@@ -26,10 +26,13 @@
 
 namespace eng {
 class AudioClip;
-}
+class SkeletonData;
+class TimelineAsset;
+} // namespace eng
 
 /// Which catalogue kind a looked-up type lives in. Templates are `const eng::PrefabAsset`, sprites
-/// `const eng::Sprite`; every settings type shares the settings kind.
+/// `const eng::Sprite`, skeletons `const eng::SkeletonData`, timelines `const eng::TimelineAsset`; every
+/// settings type shares the settings kind.
 template <class T> struct ResourceKindOf {
     static_assert(std::is_base_of_v<eng::SettingsAsset, T>, "no asset kind holds this type");
     static constexpr eng::AssetKind KIND = eng::AssetKind::Settings;
@@ -48,6 +51,12 @@ template <> struct ResourceKindOf<eng::SpriteAtlas> {
 };
 template <> struct ResourceKindOf<const eng::Sprite> {
     static constexpr eng::AssetKind KIND = eng::AssetKind::Sprite;
+};
+template <> struct ResourceKindOf<const eng::SkeletonData> {
+    static constexpr eng::AssetKind KIND = eng::AssetKind::Skeleton;
+};
+template <> struct ResourceKindOf<const eng::TimelineAsset> {
+    static constexpr eng::AssetKind KIND = eng::AssetKind::Timeline;
 };
 
 /// Main thread only; every await resumes on the frame loop. An asset that two loaded labels hold stays until

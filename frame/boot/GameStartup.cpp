@@ -7,6 +7,7 @@
 #include "board/scene/GameScene.h"
 #include "board/views/BoardComponentTypes.h"
 #include "data/Preference/PreferenceSettingSO.h"
+#include "data/Preference/Prefs.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/PropertyReader.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "frame/boot/GlobalLifetimeScope.h"
 #include "frame/boot/LocalizationInitializer.h"
 #include "frame/boot/MainInitializer.h"
@@ -40,7 +42,12 @@
 #include "frame/scenes/UI_Loader.h"
 #include "hud/HudComponentTypes.h"
 #include "sdk/Sdk.h"
+#include "services/ads/ADS.h"
+#include "services/ads/InterstitialCondition.h"
+#include "services/ads/Monetization.h"
 #include "ui/UiComponentTypes.h"
+#include "uimodule/UiModuleComponentTypes.h"
+#include "uimodule/UiModuleServices.h"
 
 namespace {
 
@@ -79,10 +86,26 @@ void ReadLoadingScreen(LoadingScreenBase& screen, PropertyReader& r) {
     screen.SetConfig(fadeIn, fadeOut, minDisplay);
 }
 
+/// The UI module's view models show ads through the ad layer, and its counter waits for the framework's
+/// preference store.
+void ConnectUiModule() {
+    using uimodule::UiModuleServices;
+    UiModuleServices::AdsAvailable = [] { return Monetization::IsActivate() && ADS::IsInitialize(); };
+    UiModuleServices::ShowInterstitial = [](UiModuleServices::AdResult onResult, bool ignoreCondition) {
+        ADS::ShowInterstitial(std::move(onResult), ignoreCondition);
+    };
+    UiModuleServices::RestartAdPacing = [] {
+        InterstitialCondition::RemainTime = float(eng::Time::TimeSinceStart());
+    };
+    UiModuleServices::PreferenceStoreReady = [] { return Halvmark::Preference::Prefs::Initialized(); };
+}
+
 } // namespace
 
 void GameStartup::RegisterTypes() {
     UiComponentTypes::Register();
+    uimodule::UiModuleComponentTypes::Register();
+    ConnectUiModule();
     BoardComponentTypes::Register();
     HudComponentTypes::Register();
 

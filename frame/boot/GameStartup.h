@@ -10,8 +10,9 @@ class GameStartup {
 public:
     static constexpr const char* BASE_LABEL = "base";
 
-    /// Component and settings types of the start-up, the screen element types, the scene files and the
-    /// interim board scene. Calling it again is harmless.
+    /// Component and settings types of the start-up, the screen element types, the UI module's types (with
+    /// its ad and preference-store hooks), the scene files and the interim board scene. Calling it again is
+    /// harmless.
     static void RegisterTypes();
     /// Reads the asset catalogue and loads the base label first, since the boot scene's art is in it; then
     /// loads the boot scene alone. False when the boot scene is not registered.

@@ -10,10 +10,11 @@
 #include "engine/runtime/Runtime.h"
 
 void MDeviceSO::ConfigureInitialize() {
-    // The engine offers no screen-sleep switch yet; ScreenNeverSleep waits for it.
     eng::Runtime* runtime = eng::Runtime::Current();
-    if (eng::Renderer* renderer = runtime ? runtime->GetRenderer() : nullptr)
+    if (eng::Renderer* renderer = runtime ? runtime->GetRenderer() : nullptr) {
         renderer->SetVsync(_vSyncCount > 0);
+        renderer->SetNeverSleep(_screenNeverSleep);
+    }
     eng::Time::SetTargetFrameRate(int(_targetFrameRate));
     eng::Input::SetMultiTouch(_multiTouchEnabled);
 }

@@ -1,4 +1,6 @@
 #include "engine/base/Log.h"
+#include "engine/render/EdgeFlash.h"
+#include "engine/render/Renderer.h"
 #include "sdk/AdvertisingIdStandIn.h"
 #include "sdk/RemoteConfigStandIn.h"
 #include "sdk/SdkSettings.h"
@@ -33,6 +35,28 @@ TEST_F(DeviceTest, VibrationLogsAndKeepsDurations) {
     EXPECT_EQ(vibration.Durations(), (std::vector<int>{20, 150}));
     EXPECT_TRUE(log.ContainsExact("[Vibration] 20 ms"));
     EXPECT_EQ(log.Count("[Vibration]"), 2);
+}
+
+TEST_F(DeviceTest, VibrationFlashesTheWindowEdgeBrieflyButNeverIntoAFrameOnMemory) {
+    eng::EdgeFlash::Reset();
+    VibrationStandIn vibration;
+    vibration.Vibrate(20);
+    EXPECT_TRUE(eng::EdgeFlash::IsShowing());
+    Frames(6); // 0.1 s: a short vibration still flashes for the shortest flash
+    EXPECT_TRUE(eng::EdgeFlash::IsShowing());
+    Frames(3);
+    EXPECT_FALSE(eng::EdgeFlash::IsShowing());
+
+    vibration.Vibrate(300);
+    auto surface = eng::Renderer::CreateHeadless(100, 100);
+    ASSERT_NE(surface, nullptr);
+    surface->BeginFrame(eng::Color::Black());
+    surface->Present();
+    EXPECT_EQ(surface->ReadPixels().At(2, 50).r, 0) << "memory surfaces never draw the flash";
+    eng::EdgeFlash::Draw(*surface);
+    EXPECT_GT(surface->ReadPixels().At(2, 50).r, 100) << "what a window draws before presenting";
+    EXPECT_EQ(surface->ReadPixels().At(50, 50).r, 0);
+    eng::EdgeFlash::Reset();
 }
 
 TEST_F(DeviceTest, AdvertisingIdComesBackOnTheMainThreadAndIsNeverLogged) {

@@ -164,3 +164,29 @@ TEST_F(ModalScreensTest, PurchaseDialogAsksWithTitleAndPrice) {
     EXPECT_EQ(events, (std::vector<std::string>{"UserCancelled", "completed xqr_dia_1"}));
     EXPECT_EQ(Find("PurchaseDialog"), nullptr);
 }
+
+TEST_F(ModalScreensTest, AShownBannerIsAStripAtItsPlaceThatTakesNoTouches) {
+    AdMediationStandIn ads;
+    ads.CreateBanner("banner", BannerPosition::BottomCenter);
+    ads.SetBannerBackgroundColor("banner", eng::Color(0.1f, 0.1f, 0.1f));
+    EXPECT_EQ(Find(BannerStrip::ROOT_NAME), nullptr) << "created, not shown";
+    ads.ShowBanner("banner");
+    Frame();
+    ASSERT_TRUE(ads.Strip().IsShown());
+    eng::Rect strip = Find("AdBanner/strip")->GetComponent<eng::RectTransform>()->ScreenRect();
+    EXPECT_FLOAT_EQ(strip.y, 0);
+    EXPECT_FLOAT_EQ(strip.h, BannerStrip::HEIGHT);
+    EXPECT_FLOAT_EQ(strip.w, 1080);
+    TapScreen({540, 75});
+    EXPECT_EQ(gameClicks, 1) << "a placeholder: taps reach the game";
+
+    ads.DestroyBanner("banner");
+    ads.CreateBanner("top", BannerPosition::TopCenter);
+    EXPECT_FALSE(ads.Strip().IsShown());
+    ads.ShowBanner("top");
+    Frame();
+    strip = Find("AdBanner/strip")->GetComponent<eng::RectTransform>()->ScreenRect();
+    EXPECT_FLOAT_EQ(strip.YMax(), 1920);
+    ads.HideBanner("top");
+    EXPECT_FALSE(ads.Strip().IsShown());
+}

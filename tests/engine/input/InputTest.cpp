@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <SDL2/SDL.h>
 #include <string>
@@ -189,6 +190,27 @@ TEST_F(InputFixture, SdlTouchesBecomeFingersInWindowPixels) {
     Input::HandleSdlEvent(e, 1.0f, 1920, 1080);
     Step();
     EXPECT_EQ(log, (std::vector<std::string>{"down 0 540,1440", "up 0 540,1440"}));
+}
+
+TEST_F(InputFixture, SdlEditingKeysAndCompositionReachTextFields) {
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    std::snprintf(e.edit.text, sizeof(e.edit.text), "%s", "\xed\x95\x9c"); // a Korean syllable being composed
+    Input::HandleSdlEvent(e, 1.0f, 1920);
+    e = {};
+    e.type = SDL_KEYDOWN;
+    for (SDL_Keycode key : {SDLK_BACKSPACE, SDLK_a, SDLK_RETURN}) {
+        e.key.keysym.sym = key;
+        Input::HandleSdlEvent(e, 1.0f, 1920);
+    }
+    Step();
+    EXPECT_EQ(Input::Composition(), "\xed\x95\x9c");
+    EXPECT_EQ(Input::FrameKeys(), (std::vector<EditKey>{EditKey::Backspace, EditKey::Enter}));
+    // The committed text ends the composition; keys are per frame.
+    Input::InjectText("\xed\x95\x9c");
+    Step();
+    EXPECT_EQ(Input::Composition(), "");
+    EXPECT_TRUE(Input::FrameKeys().empty());
 }
 
 TEST(InputEngine, ANewEngineStartsFromCleanState) {

@@ -445,6 +445,7 @@ TEST_F(RendererTest, RevealGreysAndDarkens) {
         q.texture = texture.get();
         q.dest = {0, 0, 50, 50};
         q.reveal = c.reveal;
+        q.revealDirection = RevealDirection::Uniform;
         renderer->DrawQuad(q);
         q.texture = nullptr;
         q.color = Color(1, 0, 0);
@@ -452,6 +453,71 @@ TEST_F(RendererTest, RevealGreysAndDarkens) {
         renderer->DrawQuad(q);
         ExpectPixels({{25, 25, c.expected}, {125, 25, c.expected}}, 4);
     }
+}
+
+TEST_F(RendererTest, RevealSweepsAcrossTheQuadInItsDirection) {
+    PixelBuffer red(8, 8);
+    red.FillRect(0, 0, 8, 8, RED);
+    auto texture = renderer->CreateTexture(red);
+    const Rgba8 grey{46, 46, 46, 255};
+    // A 100 x 100 quad at (50, 50): probes near its bottom, top, left and right edges.
+    const Probe bottom{100, 60, {}}, top{100, 140, {}}, left{60, 100, {}}, right{140, 100, {}};
+    struct Case {
+        const char* name;
+        RevealDirection direction;
+        float reveal;
+        float rotation;
+        Rgba8 bottom, top, left, right;
+    };
+    const std::vector<Case> cases = {
+        {"unrevealed", RevealDirection::BottomToTop, 0, 0, grey, grey, grey, grey},
+        {"bottom half", RevealDirection::BottomToTop, 0.5f, 0, RED, grey, {}, {}},
+        {"revealed", RevealDirection::BottomToTop, 1, 0, RED, RED, RED, RED},
+        {"top half", RevealDirection::TopToBottom, 0.5f, 0, grey, RED, {}, {}},
+        {"left half", RevealDirection::LeftToRight, 0.5f, 0, {}, {}, RED, grey},
+        {"right quarter", RevealDirection::RightToLeft, 0.25f, 0, {}, {}, grey, RED},
+        // Turned a quarter counter-clockwise, the quad's bottom faces right.
+        {"turned with the quad", RevealDirection::BottomToTop, 0.5f, 90, {}, {}, grey, RED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool solid : {false, true}) {
+            SCOPED_TRACE(solid ? "solid colour" : "texture");
+            renderer->BeginFrame(Color::Black());
+            QuadDraw q;
+            q.texture = solid ? nullptr : texture.get();
+            q.color = solid ? Color(1, 0, 0) : Color::White();
+            q.dest = {50, 50, 100, 100};
+            q.rotation = c.rotation;
+            q.reveal = c.reveal;
+            q.revealDirection = c.direction;
+            renderer->DrawQuad(q);
+            std::vector<Probe> probes;
+            for (auto [probe, expected] : {std::pair{bottom, c.bottom}, std::pair{top, c.top},
+                                           std::pair{left, c.left}, std::pair{right, c.right}})
+                if (expected.a) probes.push_back({probe.x, probe.y, expected});
+            ExpectPixels(probes, 4);
+        }
+    }
+}
+
+TEST_F(RendererTest, RevealSweepsSlicedAndFilledDraws) {
+    PixelBuffer red(12, 12);
+    red.FillRect(0, 0, 12, 12, RED);
+    auto texture = renderer->CreateTexture(red);
+    const Rgba8 grey{46, 46, 46, 255};
+    QuadDraw q;
+    q.texture = texture.get();
+    q.dest = {0, 0, 100, 100};
+    q.reveal = 0.5f;
+    renderer->BeginFrame(Color::Black());
+    renderer->DrawSliced(q, {4, 4, 4, 4});
+    ExpectPixels({{50, 10, RED}, {50, 90, grey}, {2, 2, RED}, {98, 98, grey}}, 4);
+    // A horizontal fill to 80 %: the sweep still splits the quad, not the filled part.
+    renderer->BeginFrame(Color::Black());
+    q.revealDirection = RevealDirection::LeftToRight;
+    renderer->DrawFilled(q, FillMethod::Horizontal, FillOrigin::Left, 0.8f);
+    ExpectPixels({{20, 50, RED}, {70, 50, grey}, {90, 50, BLACK}}, 4);
 }
 
 TEST(Material, FillAmountIsTheOnlyNamedFloat) {

@@ -12,7 +12,9 @@
 namespace nrbf_test {
 
 inline std::vector<uint8_t> DataFile(const std::string& name) {
-    const auto path = std::filesystem::path(QH_SOURCE_DIR) / "tests/engine/serial/data" / name;
+    // From the source tree: a compiler cache may leave __FILE__ relative to the build folder, which is not
+    // where the tests run.
+    const auto path = std::filesystem::path(QH_ASSETS_DIR).parent_path() / "tests/engine/serial/data" / name;
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }

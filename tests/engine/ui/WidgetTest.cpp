@@ -105,6 +105,37 @@ TEST_F(WidgetTest, SliderClampsAndDrivesItsFill) {
     EXPECT_EQ(heard, (std::vector<float>{12.5f, 20}));
 }
 
+TEST_F(WidgetTest, AnInteractableSliderFollowsThePointerAndAProgressBarLeavesItToItsButton) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    int under = 0;
+    GameObject* button = MakeImage("Button", canvas, {0, 0, 1080, 400});
+    button->AddComponent<Button>()->OnClick().Add(this, [&] { ++under; });
+    GameObject* bar = MakeImage("Bar", button, {40, 100, 1000, 40});
+    auto* slider = bar->AddComponent<Slider>();
+    slider->SetRange(0, 10);
+    std::vector<float> heard;
+    slider->OnValueChanged().Add(this, [&](float v) { heard.push_back(v); });
+
+    Tap({290, 120});
+    Step();
+    EXPECT_FLOAT_EQ(slider->Value(), 0) << "a progress bar takes no pointer";
+    EXPECT_EQ(under, 1);
+
+    slider->SetInteractable(true);
+    Input::InjectTouchDown(1, {290, 120});
+    Step();
+    EXPECT_FLOAT_EQ(slider->Value(), 2.5f);
+    Input::InjectTouchMove(1, {790, 130});
+    Step();
+    EXPECT_FLOAT_EQ(slider->Value(), 7.5f);
+    Input::InjectTouchMove(1, {2000, 130});
+    Input::InjectTouchUp(1, {2000, 130});
+    Step();
+    EXPECT_FLOAT_EQ(slider->Value(), 10);
+    EXPECT_EQ(heard, (std::vector<float>{2.5f, 7.5f, 10}));
+    EXPECT_EQ(under, 1);
+}
+
 TEST_F(WidgetTest, ButtonTintFollowsPressAndInteractivity) {
     GameObject* canvas = MakeCanvas("Canvas");
     GameObject* go = MakeImage("Play", canvas, {100, 100, 200, 100});

@@ -1,0 +1,10 @@
+#pragma once
+/// A fair coin from the game's shared random generator.
+namespace uimodule {
+
+class ExtendedRandom {
+public:
+    static bool TrueFalse();
+};
+
+} // namespace uimodule
