@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n%s\n", args.error.c_str(), eng::RuntimeUsage().c_str());
         return 2;
     }
+    eng::Runtime::CatchQuitSignals();
     eng::Runtime runtime(args.options);
     if (!runtime.Init()) return 1;
     if (const std::vector<std::string> problems = InstallCheck::Run(*runtime.Fonts()); !problems.empty()) {

@@ -132,8 +132,10 @@ void PrefSystem::CreateReceiver() {
 eng::Task<> PrefSystem::CoAutoSave() {
     for (;;) {
         co_await eng::Delay(AutoSaveInterval);
-        // A save still being written (a slow disk) is not queued behind: its records are taken next time.
-        if (g_savesInFlight == 0) SaveAll(false);
+        // On a slow disk the previous save may still be written: this one follows it rather than queueing
+        // behind it, so saves never pile up.
+        if (g_savesInFlight > 0) co_await eng::WaitUntil([] { return g_savesInFlight == 0; });
+        SaveAll(false);
     }
 }
 

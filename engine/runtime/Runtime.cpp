@@ -45,8 +45,9 @@ void OnQuitSignal(int) {
     g_quitSignal = 1;
 }
 
-/// A logout, Ctrl-C or kill ends the game like closing its window (the window's own handlers are replaced).
-void CatchQuitSignals() {
+} // namespace
+
+void Runtime::CatchQuitSignals() {
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
@@ -55,7 +56,6 @@ void CatchQuitSignals() {
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &action, nullptr);
 }
-} // namespace
 
 std::string RuntimeUsage() {
     return "usage: quillhaven [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] [--window WxH] "
@@ -341,7 +341,6 @@ void Runtime::Quit() {
 }
 
 int Runtime::Run() {
-    CatchQuitSignals();
     if (!_options.script.empty()) return RunScript();
     using clock = std::chrono::steady_clock;
     auto last = clock::now();

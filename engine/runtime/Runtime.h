@@ -79,6 +79,10 @@ public:
     int64_t FramesRun() const { return _framesRun; }
 
     static Runtime* Current();
+    /// A logout, Ctrl-C or kill (SIGHUP, SIGINT, SIGTERM) then ends the game at its next frame like closing
+    /// its window: through the quit path, which saves. A second one ends the process at once. For the game
+    /// binary, before Init, so a signal during start-up is kept too.
+    static void CatchQuitSignals();
 
 private:
     bool PumpEvents();
