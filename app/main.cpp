@@ -5,7 +5,7 @@
 #include "app/GameBoot.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Runtime.h"
-#include "frame/boot/InstallCheck.h"
+#include "data/InstallCheck.h"
 
 int main(int argc, char** argv) {
     eng::ParsedArgs args = eng::ParseRuntimeArgs(argc, argv);

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <regex>
 
-#include "data/NumberText.h"
 #include "engine/base/Csv.h"
 #include "engine/base/Log.h"
+#include "frame/utilities/NumberText.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "data/Enums.h"
+#include "frame/utilities/Enums.h"
 
 enum class CharacterAnimState : int32_t {
     A_Idle01 = 0,

@@ -122,15 +122,12 @@ float ConvertValue::ToFloat(const CsvValue& val) {
 
 IntPair ConvertValue::ToIntPair(const CsvValue& val) {
     const std::string text = val.Text();
-    const std::vector<std::string_view> parts = SplitAll(text, "_");
-    if (parts.size() < 2) return {};
-    const auto x = NumberText::ParseInteger<int32_t>(parts[0]);
-    const auto y = NumberText::ParseInteger<int32_t>(parts[1]);
-    if (!x || !y) {
+    const std::optional<IntPair> identity = IntPair::ParseGroupValue(text);
+    if (!identity) {
         LogInvalid("ToIntPair", text);
         return {};
     }
-    return {*x, *y};
+    return *identity;
 }
 
 std::vector<float> ConvertValue::ToFloatArray(const CsvValue& val) {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "data/CsvValue.h"
-#include "data/Enums.h"
-#include "data/IntPair.h"
-#include "data/NumberText.h"
-#include "data/RewardItem.h"
+#include "frame/types/IntPair.h"
+#include "frame/types/RewardItem.h"
+#include "frame/utilities/Enums.h"
+#include "frame/utilities/NumberText.h"
 
 class ConvertValue {
 public:

@@ -1,6 +1,6 @@
 #include "data/CsvValue.h"
 
-#include "data/NumberText.h"
+#include "frame/utilities/NumberText.h"
 
 std::string CsvValue::Text() const {
     if (const auto* text = std::get_if<std::string>(&_value)) return *text;

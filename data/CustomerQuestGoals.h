@@ -1,6 +1,6 @@
 #pragma once
 /// One step of a customer quest: the progress to reach and what reaching it pays.
-#include "data/RewardItem.h"
+#include "frame/types/RewardItem.h"
 
 struct CustomerQuestGoals {
     /// Position from 0.

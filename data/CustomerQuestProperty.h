@@ -4,7 +4,7 @@
 
 #include "data/CustomerQuestGoals.h"
 #include "data/ICsvGenerate.h"
-#include "data/RewardItem.h"
+#include "frame/types/RewardItem.h"
 
 class CustomerQuestProperty : public ICsvGenerate {
 public:

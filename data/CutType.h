@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "data/Enums.h"
+#include "frame/utilities/Enums.h"
 
 enum class CutType : int32_t {
     Speech = 0,

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "data/ICsvGenerate.h"
-#include "data/RewardItem.h"
+#include "frame/types/RewardItem.h"
 
 class DailyGiftProperty : public ICsvGenerate {
 public:

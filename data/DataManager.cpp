@@ -9,7 +9,6 @@
 #include "data/CutsceneDataSO.h"
 #include "data/Def.h"
 #include "data/GameActionType.h"
-#include "data/IntPair.h"
 #include "data/InventoryDataSO.h"
 #include "data/ItemDataSO.h"
 #include "data/LevelUpDataSO.h"
@@ -30,8 +29,7 @@
 #include "engine/base/Calendar.h"
 #include "engine/base/Log.h"
 #include "frame/managers/EventManager.h"
-#include "ui/UI_LowGold.h"
-#include "ui/UIManager.h"
+#include "frame/types/IntPair.h"
 
 namespace {
 
@@ -135,8 +133,10 @@ bool DataManager::AddGold(int64_t amount) {
         return false;
     }
     if (total < 0) {
-        if (RunningServices::IsRunning())
-            if (UIManager* ui = Main::UI()) ui->OpenPopup<UI_LowGold>();
+        if (_services.openLowGold)
+            _services.openLowGold();
+        else
+            LogMissing("The low-gold popup");
         return false;
     }
     gold.SetValue(total);

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "data/RewardItem.h"
-#include "data/RewardType.h"
 #include "frame/managers/CoreManager.h"
+#include "frame/types/RewardItem.h"
+#include "frame/types/RewardType.h"
 
 class ItemDataSO;
 class CharacterDataSO;
@@ -38,6 +38,8 @@ public:
         std::function<bool(std::string_view reason, int64_t amount)> useEnergy;
         /// Whether the store can sell the product now (skipCondition leaves out its extra conditions).
         std::function<bool(std::string_view sku, bool skipCondition)> isProductAvailable;
+        /// Opens the popup that says the gold does not suffice.
+        std::function<void()> openLowGold;
         /// Opens the one-time diamond offer.
         std::function<void()> openOnlyOneChance;
         /// Opens the shop on its first tab.

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "data/Enums.h"
+#include "frame/utilities/Enums.h"
 
 enum class GameActionType : int32_t {
     None = -1,

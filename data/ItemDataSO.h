@@ -10,8 +10,8 @@
 
 #include "data/BaseDataSo.h"
 #include "data/BoardItemProperty.h"
-#include "data/IntPair.h"
 #include "data/OrderedMap.h"
+#include "frame/types/IntPair.h"
 
 class ItemDataSO : public BaseDataSo {
 public:

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "data/Enums.h"
+#include "frame/utilities/Enums.h"
 
 enum class ItemState : int32_t {
     Normal = 0,

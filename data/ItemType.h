@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "data/Enums.h"
+#include "frame/utilities/Enums.h"
 
 enum class ItemType : int32_t {
     Origin = 1,

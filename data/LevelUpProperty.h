@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/ICsvGenerate.h"
-#include "data/RewardItem.h"
+#include "frame/types/RewardItem.h"
 
 class LevelUpProperty : public ICsvGenerate {
 public:

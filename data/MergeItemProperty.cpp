@@ -1,7 +1,7 @@
 #include "data/MergeItemProperty.h"
 
-#include "data/NumberText.h"
 #include "engine/base/Log.h"
+#include "frame/utilities/NumberText.h"
 
 const std::map<ItemType, int> MergeItemProperty::groupRates = {
     {ItemType::A, 70},

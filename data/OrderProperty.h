@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "data/MergeItemProperty.h"
-#include "data/RewardItem.h"
+#include "frame/types/RewardItem.h"
 
 namespace eng {
 template <class T> class NrbfClass;

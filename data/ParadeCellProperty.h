@@ -5,7 +5,7 @@
 
 #include "data/ICsvGenerate.h"
 #include "data/ParadeCellType.h"
-#include "data/RewardItem.h"
+#include "frame/types/RewardItem.h"
 
 class ParadeCellProperty : public ICsvGenerate {
 public:

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "data/Enums.h"
+#include "frame/utilities/Enums.h"
 
 enum class ParadeCellType : int32_t {
     Free = 0,

@@ -4,7 +4,7 @@
 
 #include "data/ICsvGenerate.h"
 #include "data/PassType.h"
-#include "data/RewardItem.h"
+#include "frame/types/RewardItem.h"
 
 class PassProperty : public ICsvGenerate {
 public:

@@ -5,7 +5,7 @@
 #include "data/GameActionType.h"
 #include "data/ICsvGenerate.h"
 #include "data/QuestType.h"
-#include "data/RewardItem.h"
+#include "frame/types/RewardItem.h"
 
 class QuestProperty : public ICsvGenerate {
 public:

@@ -5,9 +5,14 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/PropertyReader.h"
 #include "engine/core/GameObject.h"
+#include "hud/UI_ChargeButtons.h"
+#include "hud/UI_CollectButtons.h"
 #include "hud/UI_GameBottom.h"
 #include "hud/UI_GameBottom_Buttons.h"
-#include "hud/UI_ItemActionButtons.h"
+#include "hud/UI_SellButtons.h"
+#include "hud/UI_UnfreezeButton.h"
+#include "hud/UI_UnlockBubbleButtons.h"
+#include "hud/UI_UnlockOriginButtons.h"
 
 void GameBottomTypes::Register() {
     eng::RegisterComponentType<UI_GameBottom>(UI_GameBottom::TYPE_NAME);

@@ -4,8 +4,8 @@
 #include <functional>
 #include <optional>
 
-#include "data/RewardItem.h"
 #include "engine/base/Math.h"
+#include "frame/types/RewardItem.h"
 
 class UI_Scene;
 

@@ -3,10 +3,10 @@
 /// its pool.
 #include <cstdint>
 
-#include "data/RewardItem.h"
 #include "engine/base/Math.h"
 #include "engine/core/Event.h"
 #include "frame/assets/Entity.h"
+#include "frame/types/RewardItem.h"
 
 namespace eng {
 class Transform;

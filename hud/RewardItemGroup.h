@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/RewardItem.h"
+#include "frame/types/RewardItem.h"
 
 class RewardItemGroup {
 public:

@@ -24,7 +24,7 @@
 #include "frame/utilities/Extensions.h"
 #include "hud/GameBottomRules.h"
 #include "hud/UI_GameBottom_Buttons.h"
-#include "hud/UI_ItemActionButtons.h"
+#include "hud/UI_UnlockBubbleButtons.h"
 #include "ui/UI_Text.h"
 #include "ui/UiServices.h"
 

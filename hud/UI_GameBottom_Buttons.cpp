@@ -14,7 +14,12 @@
 #include "frame/managers/Main.h"
 #include "frame/utilities/Extensions.h"
 #include "frame/utilities/Styles.h"
-#include "hud/UI_ItemActionButtons.h"
+#include "hud/UI_ChargeButtons.h"
+#include "hud/UI_CollectButtons.h"
+#include "hud/UI_SellButtons.h"
+#include "hud/UI_UnfreezeButton.h"
+#include "hud/UI_UnlockBubbleButtons.h"
+#include "hud/UI_UnlockOriginButtons.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include "data/CharacterDataSO.h"
 #include "data/CharacterProperty.h"
 #include "data/DataManager.h"
-#include "data/Enums.h"
 #include "data/Prefs/ActionLogPrefs.h"
 #include "data/Prefs/Prefs.h"
 #include "frame/managers/Main.h"
+#include "frame/utilities/Enums.h"
 #include "meta/CharacterObject.h"
 
 Character::Character(int characterId) : _id(characterId) {

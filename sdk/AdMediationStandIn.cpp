@@ -170,9 +170,9 @@ void AdMediationStandIn::Display(AdFormat format, const std::string& adUnitId, c
         break;
     }
     auto answered = std::make_shared<bool>(false);
-    std::weak_ptr<bool> life = _life;
+    eng::LifetimeToken::Watch life = _life.GetWatch();
     auto finish = [this, life, answered, format, adUnitId, info, deliveries, serial](bool watched) {
-        if (life.expired() || *answered) return;
+        if (!life || *answered) return;
         *answered = true;
         Close(format, adUnitId, info, watched, deliveries, serial);
     };

@@ -1,5 +1,6 @@
 #pragma once
 /// The ad-mediation stand-in: real-looking start, loads and shows on the frame loop, scriptable by tests.
+#include "engine/base/LifetimeToken.h"
 #include "sdk/AdMediation.h"
 #include "sdk/AdPresenter.h"
 #include "sdk/BannerStrip.h"
@@ -159,7 +160,7 @@ private:
 
     std::shared_ptr<ScriptedAdPresenter> _scriptedPresenter;
     std::shared_ptr<IAdPresenter> _presenter;
-    std::shared_ptr<bool> _life = std::make_shared<bool>(true);
+    eng::LifetimeToken _life;
     std::function<bool()> _isOnline;
     AdLifecycle _lifecycle = AdLifecycle::FocusLostAndPause;
     MediationConfiguration _configuration;

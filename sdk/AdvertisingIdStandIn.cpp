@@ -20,7 +20,7 @@ void AdvertisingIdStandIn::Fetch(std::function<void(const eng::Result<std::strin
     _recorder.Record("fetch");
     FetchOutcome outcome = _fetchScript.Take();
     auto result = std::make_shared<eng::Result<std::string>>(std::string());
-    std::weak_ptr<bool> life = _life;
+    eng::LifetimeToken::Watch life = _life.GetWatch();
     Workers().Run(
         [outcome, fake = _fakeId, result] {
             if (outcome.kind == FetchOutcome::Kind::Fail)
@@ -29,7 +29,7 @@ void AdvertisingIdStandIn::Fetch(std::function<void(const eng::Result<std::strin
                 *result = fake;
         },
         [this, life, outcome, result, done = std::move(done)] {
-            if (life.expired() || outcome.kind == FetchOutcome::Kind::Never) return;
+            if (!life || outcome.kind == FetchOutcome::Kind::Never) return;
             auto finish = [this, result, done] {
                 if (result->Ok())
                     _recorder.Record("fetched", {}, {{"found", !result->Value().empty()}});

@@ -2,6 +2,7 @@
 /// The advertising-id stand-in: a lookup on a worker thread giving "" (as off the phone) or a configured
 /// fake.
 #include "engine/async/WorkerPool.h"
+#include "engine/base/LifetimeToken.h"
 #include "sdk/AdvertisingId.h"
 #include "sdk/CallRecorder.h"
 #include "sdk/Delivery.h"
@@ -49,7 +50,7 @@ private:
     ThrowSwitch _throw;
     OutcomeQueue<FetchOutcome> _fetchScript;
     std::string _fakeId;
-    std::shared_ptr<bool> _life = std::make_shared<bool>(true);
+    eng::LifetimeToken _life;
 };
 
 } // namespace sdk

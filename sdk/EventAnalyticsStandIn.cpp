@@ -82,9 +82,9 @@ void EventAnalyticsStandIn::EnableAutomaticEvents() {
     TrackAutomatic("session_start");
     if (eng::Engine* engine = eng::Engine::Current(); engine && !_quitHooked) {
         _quitHooked = true;
-        std::weak_ptr<bool> life = _life;
-        engine->Quitting().Add(_life.get(), [this, life] {
-            if (!life.expired()) TrackAutomatic("session_end");
+        eng::LifetimeToken::Watch life = _life.GetWatch();
+        engine->Quitting().Add(_life.Key(), [this, life] {
+            if (life) TrackAutomatic("session_end");
         });
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 /// The event-analytics stand-in: tracks into "analytics/event_analytics.jsonl"; its device state lives in the
 /// data folder.
+#include "engine/base/LifetimeToken.h"
 #include "sdk/CallRecorder.h"
 #include "sdk/EventAnalytics.h"
 #include "sdk/Script.h"
@@ -53,7 +54,7 @@ private:
     Properties _super = NoProperties();
     std::function<Properties()> _dynamic;
     std::set<std::string> _firstEvents;
-    std::shared_ptr<bool> _life = std::make_shared<bool>(true);
+    eng::LifetimeToken _life;
     bool _quitHooked = false;
 };
 

@@ -163,9 +163,9 @@ void StoreStandIn::Purchase(const std::string& productId) {
             return;
         }
         auto answered = std::make_shared<bool>(false);
-        std::weak_ptr<bool> life = _life;
+        eng::LifetimeToken::Watch life = _life.GetWatch();
         auto done = [this, life, answered, product](bool buy) {
-            if (life.expired() || *answered) return;
+            if (!life || *answered) return;
             *answered = true;
             _delivery.Next([this, product, buy] {
                 if (buy)

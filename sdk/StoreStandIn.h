@@ -1,6 +1,7 @@
 #pragma once
 /// The in-app store stand-in: products from JSON, purchases confirmed by a presenter or a script, unfinished
 /// transactions kept in "store_pending.json" in the data folder and delivered again at the next start.
+#include "engine/base/LifetimeToken.h"
 #include "sdk/CallRecorder.h"
 #include "sdk/Delivery.h"
 #include "sdk/PurchasePresenter.h"
@@ -86,7 +87,7 @@ private:
     OutcomeQueue<StartOutcome> _startScript;
     OutcomeQueue<PurchaseOutcome> _purchaseScript;
     std::shared_ptr<IPurchasePresenter> _presenter;
-    std::shared_ptr<bool> _life = std::make_shared<bool>(true);
+    eng::LifetimeToken _life;
     CompletionOrder _order = CompletionOrder::CompletedFirst;
     std::map<std::string, Product> _products;
     std::vector<PurchaseRecord> _unfinished;

@@ -4,7 +4,7 @@
 
 eng::GameObject* GenerateCellsFromData::Copy(eng::GameObject* templateCell, eng::GameObject* parent,
                                              std::string_view cellType) {
-    if (CopyCell) return CopyCell(templateCell, parent, cellType);
+    if (copyCell) return copyCell(templateCell, parent, cellType);
     std::string key(cellType);
     for (UI* ui : templateCell->GetComponents<UI>())
         if (!ui->PoolKey().empty()) {

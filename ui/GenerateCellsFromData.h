@@ -33,7 +33,7 @@ public:
     /// the template's pool key, else by the cell class's name. Null when it cannot.
     static inline std::function<eng::GameObject*(eng::GameObject* templateCell, eng::GameObject* parent,
                                                  std::string_view cellType)>
-        CopyCell;
+        copyCell;
     static eng::GameObject* Copy(eng::GameObject* templateCell, eng::GameObject* parent,
                                  std::string_view cellType);
 

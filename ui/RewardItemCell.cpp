@@ -5,11 +5,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
+#include "frame/assets/GameResLoader.h"
 #include "frame/utilities/Utilities.h"
 #include "ui/UI_Image.h"
 #include "ui/UI_InfoButton.h"
 #include "ui/UI_Text.h"
-#include "ui/UiServices.h"
 
 bool RewardItemCell::Initialize() {
     if (!UI::Initialize()) return false;
@@ -23,9 +23,7 @@ void RewardItemCell::Set(const RewardItem& reward) {
     Initialize();
     _rewardItem = reward;
     try {
-        if (_icon)
-            _icon->SetSprite(
-                UiServices::Icon(reward.rewardType, fmt::format("{}_{}", reward.group, reward.value)));
+        if (_icon) _icon->SetSprite(GameResLoader::Item(reward));
         if (_qtyText) {
             if (reward.qty <= 0)
                 _qtyText->SetText("");

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/RewardItem.h"
 #include "engine/base/Math.h"
+#include "frame/types/RewardItem.h"
 #include "ui/UI.h"
 
 class UI_Image;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "board/input/InputController.h"
 #include "data/Prefs/DLCPrefs.h"
 #include "data/Prefs/Prefs.h"
 #include "engine/assets/Prefabs.h"
@@ -185,7 +184,7 @@ void UIManager::UpdateFocusOrder() {
 }
 
 void UIManager::SetInputAllowed(bool allow) {
-    InputController::AllowInput = allow;
+    UiServices::SetBoardInputAllowed(allow);
     UiServices::SetDecorationInputAllowed(allow);
 }
 

@@ -38,32 +38,6 @@ namespace {
 
 using eng::PropertyReader;
 
-const std::initializer_list<std::pair<std::string_view, eng::Ease>> EASES = {
-    {"Unset", eng::Ease::Unset},
-    {"Linear", eng::Ease::Linear},
-    {"InQuad", eng::Ease::InQuad},
-    {"OutQuad", eng::Ease::OutQuad},
-    {"InOutQuad", eng::Ease::InOutQuad},
-    {"InCubic", eng::Ease::InCubic},
-    {"OutCubic", eng::Ease::OutCubic},
-    {"InOutCubic", eng::Ease::InOutCubic},
-    {"InSine", eng::Ease::InSine},
-    {"OutSine", eng::Ease::OutSine},
-    {"InOutSine", eng::Ease::InOutSine},
-    {"InCirc", eng::Ease::InCirc},
-    {"OutCirc", eng::Ease::OutCirc},
-    {"InOutCirc", eng::Ease::InOutCirc},
-    {"InBack", eng::Ease::InBack},
-    {"OutBack", eng::Ease::OutBack},
-    {"InOutBack", eng::Ease::InOutBack},
-    {"InBounce", eng::Ease::InBounce},
-    {"OutBounce", eng::Ease::OutBounce},
-    {"InOutBounce", eng::Ease::InOutBounce},
-    {"InElastic", eng::Ease::InElastic},
-    {"OutElastic", eng::Ease::OutElastic},
-    {"InOutElastic", eng::Ease::InOutElastic},
-};
-
 const std::initializer_list<std::pair<std::string_view, TweenType>> TWEEN_TYPES = {
     {"Popup", TweenType::Popup}, {"Modal", TweenType::Modal}, {"None", TweenType::None}};
 
@@ -112,7 +86,7 @@ void ReadAnimBase(Anim_Base& a, PropertyReader& r) {
                 {"Type_Y", AxisTweenType::Type_Y},
                 {"Type_Z", AxisTweenType::Type_Z},
                 {"Type_XYZ", AxisTweenType::Type_XYZ}});
-    r.ReadEnum("easeType", a.EaseType, EASES);
+    r.ReadEase("easeType", a.EaseType);
     r.ReadEnum("loopType", a.loopType,
                {{"Restart", eng::LoopType::Restart},
                 {"Yoyo", eng::LoopType::Yoyo},
@@ -153,7 +127,7 @@ void UiComponentTypes::Register() {
     AddUi<UI_SkipButton>();
     AddUi<UI_AnimatedLayoutGroup>([](UI_AnimatedLayoutGroup& g, PropertyReader& r) {
         r.Read("animationDuration", g.animationDuration);
-        r.ReadEnum("animationEase", g.animationEase, EASES);
+        r.ReadEase("animationEase", g.animationEase);
         r.Read("useScaleAnimation", g.useScaleAnimation);
         r.Read("scaleAnimationTarget", g.scaleAnimationTarget);
         r.Read("scaleAnimationDuration", g.scaleAnimationDuration);
@@ -197,14 +171,14 @@ void UiComponentTypes::Register() {
         r.Read("waveHeight", c.WaveHeight);
         r.Read("characterInterval", c.CharacterInterval);
         r.Read("waveInterval", c.WaveInterval);
-        r.ReadEnum("easeType", c.EaseType, EASES);
+        r.ReadEase("easeType", c.EaseType);
         r.Read("loop", c.Loop);
         r.Read("playOnAwake", c.PlayOnAwake);
         w.SetConfigs(c);
     });
     eng::RegisterComponentType<CameraResolution>("CameraResolution",
                                                  [](CameraResolution& c, PropertyReader& r) {
-                                                     r.ReadEnum("actionEase", c.actionEase, EASES);
+                                                     r.ReadEase("actionEase", c.actionEase);
                                                      r.Read("duration", c.duration);
                                                  });
 }

@@ -1,14 +1,9 @@
 #include "ui/UiServices.h"
 
-#include <fmt/format.h>
-
 #include "data/BoardItemProperty.h"
 #include "data/DataManager.h"
 #include "data/ItemDataSO.h"
-#include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
-#include "engine/base/Parse.h"
-#include "frame/assets/ResourceManager.h"
 #include "frame/managers/AudioManager.h"
 #include "frame/managers/Haptic.h"
 #include "frame/managers/Main.h"
@@ -22,89 +17,49 @@ void DefaultClick() {
     Haptic::Weak();
 }
 
-std::shared_ptr<const eng::Sprite> FindSprite(const std::string& name) {
-    if (ResourceManager* resources = Main::Resource()) return resources->GetSprite(name);
-    return eng::Assets::FindSpriteShared(name);
-}
-
-bool ParseGroupValue(std::string_view text, int& group, int& value) {
-    size_t underscore = text.find('_');
-    if (underscore == std::string_view::npos) return false;
-    auto g = eng::ParseInt32(text.substr(0, underscore));
-    std::string_view rest = text.substr(underscore + 1);
-    auto v = eng::ParseInt32(rest.substr(0, rest.find('_')));
-    if (!g || !v) return false;
-    group = *g;
-    value = *v;
-    return true;
-}
-
-std::shared_ptr<const eng::Sprite> DefaultIcon(RewardType type, std::string_view groupValue) {
-    switch (type) {
-    case RewardType::Gold:
-        return FindSprite("ICON_GOLD");
-    case RewardType::Energy:
-        return FindSprite("ICON_ENERGY");
-    case RewardType::Dia:
-        return FindSprite("ICON_DIA");
-    case RewardType::Exp:
-        return FindSprite("ICON_EXP");
-    case RewardType::BoardItem:
-    case RewardType::MiniBoard: {
-        int group = 0, value = 0;
-        if (!ParseGroupValue(groupValue, group, value)) return nullptr;
-        if (const BoardItemProperty* row = UiServices::ItemProperty(group, value))
-            return FindSprite(row->destroy ? row->resource + "_c" : row->resource);
-        return FindSprite(fmt::format("item_{}_{}", group, value));
-    }
-    default:
-        return nullptr;
-    }
-}
-
 } // namespace
 
 void UiServices::PlayClick() {
-    if (PlayClickEffect)
-        PlayClickEffect();
+    if (playClickEffect)
+        playClickEffect();
     else
         DefaultClick();
 }
 
 void UiServices::ShowRewardVideoOrFail(std::function<void(bool)> onResult) {
-    if (ShowRewardVideo)
-        ShowRewardVideo(std::move(onResult));
+    if (showRewardVideo)
+        showRewardVideo(std::move(onResult));
     else
         ADS::ShowRewardVideo(std::move(onResult));
 }
 
 void UiServices::ShowItemInformation(const BoardItemProperty* property) {
-    if (OpenItemInformation)
-        OpenItemInformation(property);
+    if (openItemInformation)
+        openItemInformation(property);
     else
         eng::Log::Warning("[UiServices] no item information popup to open");
 }
 
 const BoardItemProperty* UiServices::ItemProperty(int group, int value) {
-    if (FindItemProperty) return FindItemProperty(group, value);
+    if (findItemProperty) return findItemProperty(group, value);
     DataManager* data = Main::Data();
     const ItemDataSO* table = data ? data->ItemDataSo() : nullptr;
     return table ? table->GetProperty(group, value) : nullptr;
 }
 
-std::shared_ptr<const eng::Sprite> UiServices::Icon(RewardType type, std::string_view groupValue) {
-    return RewardIcon ? RewardIcon(type, groupValue) : DefaultIcon(type, groupValue);
+void UiServices::SetBoardInputAllowed(bool allow) {
+    if (setBoardInput) setBoardInput(allow);
 }
 
 void UiServices::SetDecorationInputAllowed(bool allow) {
-    if (SetDecorationInput) SetDecorationInput(allow);
+    if (setDecorationInput) setDecorationInput(allow);
 }
 
 void UiServices::Reset() {
-    PlayClickEffect = {};
-    ShowRewardVideo = {};
-    OpenItemInformation = {};
-    FindItemProperty = {};
-    RewardIcon = {};
-    SetDecorationInput = {};
+    playClickEffect = {};
+    showRewardVideo = {};
+    openItemInformation = {};
+    findItemProperty = {};
+    setBoardInput = {};
+    setDecorationInput = {};
 }

@@ -2,41 +2,32 @@
 /// The services the screen elements call, each behind a replaceable function (tests script them; services
 /// that do not exist yet plug in here).
 #include <functional>
-#include <memory>
-#include <string_view>
 
-#include "data/RewardType.h"
-
-namespace eng {
-struct Sprite;
-class GameObject;
-} // namespace eng
 class BoardItemProperty;
 
 class UiServices {
 public:
     /// The click effect of buttons. Default: the sound Spawn at volume 1 and a weak vibration.
-    static inline std::function<void()> PlayClickEffect;
+    static inline std::function<void()> playClickEffect;
     /// Shows a rewarded ad and reports once whether it rewarded. Default: the ad layer's rewarded video.
-    static inline std::function<void(std::function<void(bool rewarded)>)> ShowRewardVideo;
+    static inline std::function<void(std::function<void(bool rewarded)>)> showRewardVideo;
     /// Opens the item information popup for a row (possibly none). Default: logs a warning, until the item
     /// information popup registers itself here.
-    static inline std::function<void(const BoardItemProperty*)> OpenItemInformation;
+    static inline std::function<void(const BoardItemProperty*)> openItemInformation;
     /// The item table row of one item level, none when the table lacks it. Default: the data manager's table.
-    static inline std::function<const BoardItemProperty*(int group, int value)> FindItemProperty;
-    /// The icon of a reward type, with "group_value" for board and mini-board items. Default: "ICON_GOLD",
-    /// "ICON_ENERGY", "ICON_DIA", "ICON_EXP"; items by their table sprite ("_c" for chests), else
-    /// "item_{g}_{v}".
-    static inline std::function<std::shared_ptr<const eng::Sprite>(RewardType, std::string_view)> RewardIcon;
+    static inline std::function<const BoardItemProperty*(int group, int value)> findItemProperty;
+    /// Switches the board's touch input while popups are stacked. Default: nothing, until the composition
+    /// root connects the board input's switch.
+    static inline std::function<void(bool allow)> setBoardInput;
     /// Switches the decoration scene's touch input together with the board's. Default: nothing, until the
     /// decoration camera's input registers itself here.
-    static inline std::function<void(bool allow)> SetDecorationInput;
+    static inline std::function<void(bool allow)> setDecorationInput;
 
     static void PlayClick();
     static void ShowRewardVideoOrFail(std::function<void(bool)> onResult);
     static void ShowItemInformation(const BoardItemProperty* property);
     static const BoardItemProperty* ItemProperty(int group, int value);
-    static std::shared_ptr<const eng::Sprite> Icon(RewardType type, std::string_view groupValue);
+    static void SetBoardInputAllowed(bool allow);
     static void SetDecorationInputAllowed(bool allow);
 
     /// Drops every replacement (tests).

@@ -46,9 +46,9 @@ bool EnergyManager::Initialize() {
     UpdateEnergy(false);
     InitializeRefillTime();
     if (DataManager* data = Main::Data()) {
-        std::weak_ptr<int> life = _life;
+        eng::LifetimeToken::Watch life = _life.GetWatch();
         data->SetUseEnergy([this, life](std::string_view reason, int64_t amount) {
-            if (life.expired()) return false;
+            if (!life) return false;
             return UseEnergy(reason, amount);
         });
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/base/LifetimeToken.h"
 #include "frame/managers/ContentManager.h"
 #include "frame/utilities/TimeData.h"
 
@@ -67,5 +68,5 @@ private:
     bool _needUpdate = true;
     std::function<void(std::string_view reason)> _openEnergyShop;
     /// Expires with the manager, so the ledger's handle to UseEnergy never calls a dead manager.
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    eng::LifetimeToken _life;
 };

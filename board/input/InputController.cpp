@@ -57,6 +57,7 @@ InputController::InputController(Board* board) : _board(board) {
     if (ScreenManager* screen = Main::Screen()) _camera = screen->Camera();
     InstallServices();
     _instance = this;
+    _instanceLife = _life.GetWatch();
     eng::Input::SetFingerTracking(true);
     eng::Input::FingerDown().Remove(this);
     eng::Input::FingerDown().Add(this, [this](int f, eng::Vec2 p) { OnFingerDown(f, p); });
@@ -85,7 +86,10 @@ void InputController::Shutdown() {
     _activeFingerId = -1;
     _isPressing = false;
     _isDragging = false;
-    if (_instance == this) _instance = nullptr;
+    if (_instance == this) {
+        _instance = nullptr;
+        _instanceLife = {};
+    }
 }
 
 eng::Camera* InputController::GetCamera() const {

@@ -5,11 +5,12 @@
 #include <memory>
 #include <optional>
 
-#include "data/IntPair.h"
+#include "engine/base/LifetimeToken.h"
 #include "engine/base/Math.h"
 #include "engine/core/Object.h"
 #include "engine/world/Camera.h"
 #include "frame/managers/Main.h"
+#include "frame/types/IntPair.h"
 
 class Board;
 class Cell;
@@ -33,7 +34,7 @@ public:
     /// The view of a sold item that may still be taken back.
     static ItemObject* ReturnObject();
     /// The live instance, or null outside the board scene.
-    static InputController* Instance() { return _instance; }
+    static InputController* Instance() { return _instanceLife.IsAlive() ? _instance : nullptr; }
 
     /// Takes the screen manager's camera, installs the board hooks and follows the engine's fingers.
     explicit InputController(Board* board);
@@ -89,7 +90,10 @@ private:
     static eng::WeakRef<ItemController> _current;
     static eng::WeakRef<ItemObject> _currentObject;
     static eng::WeakRef<ItemObject> _returnObject;
+    /// The live instance, read only while its lifetime holds.
     static inline InputController* _instance = nullptr;
+    static inline eng::LifetimeToken::Watch _instanceLife;
+    eng::LifetimeToken _life;
 
     mutable eng::WeakRef<eng::Camera> _camera;
     Board* _board = nullptr;

@@ -11,31 +11,12 @@ ItemConsume* ItemConsumeController::Consume() const {
 void ItemConsumeController::Set(ItemObject* view) {
     Item* before = GetItem();
     ItemController::Set(view);
-    if (GetItem() != before) _shouldConsume = false;
+    if (GetItem() != before) ResetBooking();
 }
 
-void ItemConsumeController::OnClick() {
-    _shouldConsume = _isSelected;
-    Item* item = GetItem();
-    if (!_isSelected && item && item->IsHighest()) ToastOverItem("alert_touch");
-    ItemController::OnClick();
-}
-
-void ItemConsumeController::BeginDrag() {
-    _shouldConsume = false;
-    ItemController::BeginDrag();
-}
-
-void ItemConsumeController::OnClickEnd() {
-    const bool booked = _shouldConsume;
-    _shouldConsume = false;
-    if (booked) GetReward();
+void ItemConsumeController::OnBookedRelease() {
+    GetReward();
     ItemController::OnClickEnd();
-}
-
-void ItemConsumeController::CancelPress() {
-    _shouldConsume = false;
-    ItemController::CancelPress();
 }
 
 void ItemConsumeController::GetReward() {

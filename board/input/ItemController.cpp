@@ -34,6 +34,18 @@
 #include "frame/scenes/SceneManagerEx.h"
 #include "frame/utilities/Extensions.h"
 
+namespace {
+
+std::weak_ptr<Cell> WeakCell(Cell* cell) {
+    return cell ? cell->weak_from_this() : std::weak_ptr<Cell>();
+}
+
+} // namespace
+
+ItemObject* ItemController::GetItemObject() const {
+    return _view.Get();
+}
+
 Item* ItemController::GetItem() const {
     return _item.lock().get();
 }
@@ -53,7 +65,7 @@ void ItemController::Set(ItemObject* view) {
     if (item != before) {
         _isSelected = false;
         _isDragging = false;
-        _originalCell = nullptr;
+        _originalCell.reset();
     }
 }
 
@@ -77,7 +89,7 @@ void ItemController::OnClick() {
     Item* item = GetItem();
     if (!ActiveInput || !_view || !item) return;
     _isSelected = true;
-    _originalCell = item->GetCell();
+    _originalCell = WeakCell(item->GetCell());
     ShowItemToast();
     SetPressState(true);
 }
@@ -86,7 +98,7 @@ void ItemController::OnSelect() {
     Item* item = GetItem();
     if (!ActiveInput || !_view || !item) return;
     _isSelected = true;
-    _originalCell = item->GetCell();
+    _originalCell = WeakCell(item->GetCell());
     SetPressState(true);
 }
 
@@ -99,7 +111,7 @@ void ItemController::OnClickEnd() {
 void ItemController::CancelPress() {
     if (_isDragging) {
         _isDragging = false;
-        if (_originalCell && !_originalCell->GetItem()) _originalCell->SetItem(nullptr);
+        if (Cell* start = OriginalCell(); start && !start->GetItem()) start->SetItem(nullptr);
         ReturnToStartAsync().Forget("ItemController.ReturnToStartAsync");
     }
     SetPressState(false);
@@ -140,7 +152,7 @@ void ItemController::BeginDrag() {
     if (!ActiveInput || !_view || !item || !CanDrag()) return;
     _isDragging = true;
     _view->SetOrder(DRAG_ORDER);
-    _originalCell = item->GetCell();
+    _originalCell = WeakCell(item->GetCell());
     if (Cell* cell = item->GetCell()) {
         cell->RemoveItemTemporary();
         GameEvents::OnItemSelect.Raise(nullptr);
@@ -155,7 +167,7 @@ void ItemController::EndDrag() {
     if (!_isDragging) return;
     _isDragging = false;
     // The start cell is emptied in the record unless another item has been placed there meanwhile.
-    if (_originalCell && !_originalCell->GetItem()) _originalCell->SetItem(nullptr);
+    if (Cell* start = OriginalCell(); start && !start->GetItem()) start->SetItem(nullptr);
     PlaceItemAsync().Forget("ItemController.PlaceItemAsync");
 }
 
@@ -222,7 +234,8 @@ void ItemController::StoreItem(Item* item) {
 eng::Task<> ItemController::ReturnToStartAsync() {
     Item* item = GetItem();
     if (!item) co_return;
-    Cell* start = _originalCell ? _originalCell : item->GetCell();
+    Cell* start = OriginalCell();
+    if (!start) start = item->GetCell();
     Cell* cell = FreeCellNear(start);
     if (!start)
         if (Board* board = GetBoard())
@@ -236,7 +249,7 @@ eng::Task<> ItemController::ReturnToStartAsync() {
 eng::Task<> ItemController::SnapToCellAsync(Cell* cell) {
     std::shared_ptr<Item> item = _item.lock();
     if (!cell || !item || !_view) co_return;
-    ItemObject* view = _view;
+    ItemObject* view = _view.Get();
     const eng::Vec3 p = view->GetTransform().Position();
     cell->SetItem(item);
     view->GetTransform().SetPosition(p);
@@ -260,10 +273,10 @@ eng::Task<bool> ItemController::TryPushOrSwapItemAsync(Cell* targetCell, std::sh
     Board* board = targetCell ? targetCell->GetBoard() : nullptr;
     if (!item || !existingItem || !board || !_view) co_return false;
     Cell* dest = board->FindNearestEmptyCellInRadius(targetCell->Index(), 1);
-    if (!dest && _originalCell && _originalCell->IsEmpty()) dest = _originalCell;
+    if (Cell* start = OriginalCell(); !dest && start && start->IsEmpty()) dest = start;
     if (!dest) co_return false;
     ItemObject* existingView = existingItem->GetItemObject();
-    ItemObject* view = _view;
+    ItemObject* view = _view.Get();
     const eng::Vec3 pe = existingView ? existingView->GetTransform().Position() : eng::Vec3{};
     const eng::Vec3 pd = view->GetTransform().Position();
     dest->SetItem(existingItem);
@@ -291,7 +304,7 @@ eng::Task<> ItemController::PerformMergeAsync(std::shared_ptr<Item> existingItem
     eng::WeakRef<ItemController> self(this);
     std::shared_ptr<Item> item = _item.lock();
     if (!item || !existingItem || !_view) co_return;
-    ItemObject* view = _view;
+    ItemObject* view = _view.Get();
     view->SetOrder(DRAG_ORDER);
     if (ItemObject* existingView = existingItem->GetItemObject()) {
         auto move = eng::Tweens::Move(view->GetTransform(), existingView->GetTransform().Position(),

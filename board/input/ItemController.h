@@ -9,10 +9,11 @@
 #include <string>
 
 #include "data/ItemData.h"
-#include "data/RewardItem.h"
 #include "engine/async/Task.h"
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "frame/types/RewardItem.h"
 
 class Board;
 class Cell;
@@ -60,11 +61,11 @@ public:
 
     bool ActiveInput = false;
 
-    ItemObject* GetItemObject() const { return _view; }
-    ItemObject* View() const { return _view; }
+    ItemObject* GetItemObject() const;
+    ItemObject* View() const { return GetItemObject(); }
     /// The view's model, or null once it has gone.
     Item* GetItem() const;
-    bool IsActive() const { return _view != nullptr; }
+    bool IsActive() const { return GetItemObject() != nullptr; }
     bool IsSelected() const { return _isSelected; }
     bool IsDragging() const { return _isDragging; }
     /// The selection moved to another item.
@@ -110,7 +111,7 @@ public:
     static Cell* FreeCellNear(Cell* preferred);
     /// Puts an item that has no free cell left onto the storage stack and removes it from the board.
     void StoreItem(Item* item);
-    Cell* OriginalCell() const { return _originalCell; }
+    Cell* OriginalCell() const { return _originalCell.lock().get(); }
 
     // Merge bonus drops, for merges onto normal items.
     /// Counts the merge and rolls the bonus of the merged item's new level.
@@ -147,7 +148,8 @@ protected:
     std::array<float, 5> _highLevelProbability{85, 4, 6, 3, 2};
     bool _isSelected = false;
     bool _isDragging = false;
-    Cell* _originalCell = nullptr;
+    /// Where the press or drag began; the board owns its cells.
+    std::weak_ptr<Cell> _originalCell;
     std::weak_ptr<Item> _item;
 
     /// Places a new item around the centre item's cell with its flight from start; null on a full board.
@@ -156,6 +158,6 @@ protected:
 private:
     static std::shared_ptr<BubbleData> NewDiaBubble();
 
-    ItemObject* _view = nullptr;
+    eng::WeakRef<ItemObject> _view;
     std::optional<eng::Rect> _inventoryButtonRect;
 };

@@ -10,36 +10,13 @@ ItemCustomerQuest* ItemCustomerQuestController::QuestItem() const {
 
 void ItemCustomerQuestController::Set(ItemObject* view) {
     ItemController::Set(view);
-    _shouldConsume = false;
+    ResetBooking();
 }
 
-void ItemCustomerQuestController::OnClick() {
-    _shouldConsume = _isSelected;
-    Item* item = GetItem();
-    if (!_isSelected && item && item->IsHighest()) ToastOverItem("alert_touch");
-    ItemController::OnClick();
-}
-
-void ItemCustomerQuestController::BeginDrag() {
-    _shouldConsume = false;
-    ItemController::BeginDrag();
-}
-
-void ItemCustomerQuestController::OnClickEnd() {
-    const bool booked = _shouldConsume;
-    _shouldConsume = false;
-    if (!booked) {
-        ItemController::OnClickEnd();
-        return;
-    }
+void ItemCustomerQuestController::OnBookedRelease() {
     _isSelected = false;
     SetPressState(false);
     GetReward();
-}
-
-void ItemCustomerQuestController::CancelPress() {
-    _shouldConsume = false;
-    ItemController::CancelPress();
 }
 
 void ItemCustomerQuestController::GetReward() {

@@ -9,7 +9,6 @@
 #include "board/views/BoardToast.h"
 #include "board/views/ItemObject.h"
 #include "board/views/ParticleEffects.h"
-#include "data/Enums.h"
 #include "data/Prefs/ActionLogPrefs.h"
 #include "data/Prefs/Prefs.h"
 #include "engine/base/Log.h"
@@ -22,6 +21,7 @@
 #include "frame/managers/Haptic.h"
 #include "frame/managers/LocalizationManager.h"
 #include "frame/managers/Main.h"
+#include "frame/utilities/Enums.h"
 
 namespace {
 

@@ -31,7 +31,7 @@ Board::Board() : _boardPrefs(Prefs::Get<BoardPrefs>()) {
     for (int x = 0; x < WIDTH; ++x)
         for (int y = 0; y < HEIGHT; ++y) {
             std::shared_ptr<CellData> data = _boardPrefs ? _boardPrefs->GetCell(x, y) : nullptr;
-            auto cell = std::make_unique<Cell>(this, IntPair{x, y}, std::move(data));
+            auto cell = std::make_shared<Cell>(this, IntPair{x, y}, std::move(data));
             _order.push_back(cell.get());
             _cells.emplace(IntPair{x, y}, std::move(cell));
         }

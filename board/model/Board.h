@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "board/model/Cell.h"
-#include "data/IntPair.h"
 #include "data/ItemData.h"
 #include "engine/async/Task.h"
 #include "engine/base/Math.h"
+#include "frame/types/IntPair.h"
 
 class BoardObject;
 class BoardPrefs;
@@ -73,7 +73,8 @@ public:
     int MergeCount = 0;
 
 private:
-    std::map<IntPair, std::unique_ptr<Cell>> _cells;
+    /// Shared so that what outlives a press or a drag (the drag's start cell) can hold a cell weakly.
+    std::map<IntPair, std::shared_ptr<Cell>> _cells;
     std::vector<Cell*> _order;
     BoardPrefs* _boardPrefs = nullptr;
     BoardObject* _object = nullptr;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "data/CellData.h"
-#include "data/IntPair.h"
 #include "data/ItemData.h"
 #include "engine/base/Math.h"
+#include "frame/types/IntPair.h"
 
 class Board;
 class CellObject;
@@ -14,7 +14,7 @@ class Item;
 
 /// The cell shares its CellData with the board record, so lock and item changes are the record's; SetItem is
 /// the saved way to change what the cell holds.
-class Cell {
+class Cell : public std::enable_shared_from_this<Cell> {
 public:
     Cell(Board* board, IntPair index, std::shared_ptr<CellData> data);
 

@@ -6,11 +6,11 @@
 #include "board/model/IItem.h"
 #include "board/views/ItemObject.h"
 #include "data/BoardItemProperty.h"
-#include "data/IntPair.h"
 #include "data/ItemData.h"
 #include "engine/base/Math.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "frame/types/IntPair.h"
 
 class Board;
 class Cell;

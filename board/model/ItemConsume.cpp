@@ -7,11 +7,11 @@
 #include "board/views/ItemConsumeObject.h"
 #include "board/views/ParticleEffects.h"
 #include "data/DataManager.h"
-#include "data/RewardItem.h"
 #include "engine/world/Camera.h"
 #include "frame/assets/ObjectManager.h"
 #include "frame/managers/Main.h"
 #include "frame/managers/ScreenManager.h"
+#include "frame/types/RewardItem.h"
 
 ItemConsumeObject* ItemConsume::Object() const {
     return dynamic_cast<ItemConsumeObject*>(GetItemObject());

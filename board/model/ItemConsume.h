@@ -1,7 +1,7 @@
 #pragma once
 /// A consumable board item: collected for gold (group 11), diamonds (21) or energy (31).
 #include "board/model/Item.h"
-#include "data/RewardType.h"
+#include "frame/types/RewardType.h"
 
 class ItemConsumeObject;
 

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "data/IntPair.h"
 #include "engine/async/Task.h"
 #include "engine/tween/TweenHandle.h"
 #include "frame/managers/ContentManager.h"
 #include "frame/managers/Main.h"
+#include "frame/types/IntPair.h"
 
 class Item;
 class ItemObject;

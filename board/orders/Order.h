@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "data/OrderData.h"
-#include "data/RewardItem.h"
 #include "engine/core/Object.h"
+#include "frame/types/RewardItem.h"
 
 class Item;
 class OrderCellObject;

@@ -60,15 +60,13 @@ bool OrderCellObject::Initialize() {
 void OrderCellObject::OnRelease() {
     Entity::OnRelease();
     CleanupResources();
-    _order = nullptr;
-    _orderHold.reset();
+    _order.reset();
     _characterModel.reset();
 }
 
 void OrderCellObject::Set(Order* order) {
     Initialize();
-    _order = order;
-    _orderHold = order ? order->shared_from_this() : nullptr;
+    _order = order ? order->weak_from_this() : std::weak_ptr<Order>();
     _isDestroyed = false;
     if (!order) return;
     const OrderProperty& prop = order->Prop();
@@ -110,10 +108,11 @@ void OrderCellObject::Set(Order* order) {
 }
 
 void OrderCellObject::OnCompletePressed() {
-    if (_isDestroyed || !_orderHold) return;
+    std::shared_ptr<Order> order = _order.lock();
+    if (_isDestroyed || !order) return;
     UnregisterEvents();
     if (OrderManager* orders = Main::Order())
-        if (!orders->CompleteOrder(_orderHold)) {
+        if (!orders->CompleteOrder(order)) {
             // Refused (an item left the board meanwhile): the card keeps following the board.
             GameEvents::OnSetItem.Remove(this, &OrderCellObject::UpdateCell);
             GameEvents::OnSetItem.Add(this, &OrderCellObject::UpdateCell);
@@ -122,16 +121,18 @@ void OrderCellObject::OnCompletePressed() {
 }
 
 void OrderCellObject::UpdateCell() {
-    if (_isDestroyed || !_order || !GetGameObject()) return;
-    const auto matched = _order->MatchItems();
+    Order* order = GetOrder();
+    if (_isDestroyed || !order || !GetGameObject()) return;
+    const auto matched = order->MatchItems();
     for (size_t i = 0; i < _activeOrderItems.size(); ++i)
         _activeOrderItems[i]->ShowAvailable(i < matched.size() && matched[i] != nullptr);
     CheckAndUpdateCompleteButton();
 }
 
 void OrderCellObject::CheckAndUpdateCompleteButton() {
-    if (_isDestroyed || !_order || !_completeButton || !_effect || !_character) return;
-    const bool can = _order->CanComplete();
+    Order* order = GetOrder();
+    if (_isDestroyed || !order || !_completeButton || !_effect || !_character) return;
+    const bool can = order->CanComplete();
     _completeButton->GetGameObject()->SetActive(can);
     _effect->SetActive(can);
     if (_characterModel)

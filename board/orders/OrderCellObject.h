@@ -29,7 +29,7 @@ public:
     static constexpr const char* TYPE_NAME = "OrderCellObject";
 
     /// The shown order; null before Set.
-    Order* GetOrder() const { return _order; }
+    Order* GetOrder() const { return _order.lock().get(); }
 
     /// Once: finds "Character", "Effect", "CompleteBtn", "BasicReward", "ExtraReward" and the slots among the
     /// active children, in hierarchy order.
@@ -66,9 +66,8 @@ private:
     eng::Task<> SubmitItem(eng::WeakRef<ItemObject> view, OrderMergeItemCell* slot);
     void OnCompletePressed();
 
-    Order* _order = nullptr;
-    /// The order is kept alive while its card shows it.
-    std::shared_ptr<Order> _orderHold;
+    /// The open orders belong to the order manager; a card never keeps one alive.
+    std::weak_ptr<Order> _order;
     CharacterObject* _character = nullptr;
     std::shared_ptr<Character> _characterModel;
     eng::GameObject* _effect = nullptr;

@@ -11,7 +11,6 @@
 #include "board/orders/OrderWaveDatabase.h"
 #include "board/scene/BoardServices.h"
 #include "board/views/ItemObject.h"
-#include "data/Enums.h"
 #include "data/GameActionType.h"
 #include "data/LoadTable.h"
 #include "data/Prefs/ActionLogPrefs.h"
@@ -31,6 +30,7 @@
 #include "frame/managers/LocalizationManager.h"
 #include "frame/managers/Main.h"
 #include "frame/managers/ScreenManager.h"
+#include "frame/utilities/Enums.h"
 #include "frame/utilities/TimeUtilities.h"
 
 OrderManager::~OrderManager() = default;
@@ -281,7 +281,7 @@ void OrderManager::RemoveAllOrders() {
     if (_orderPrefs) _orderPrefs->RemoveAllOrders();
 }
 
-sdk::Properties OrderManager::GetOrderMergeItems(const std::vector<MergeItemProperty>& mergeItems) const {
+eng::Json OrderManager::GetOrderMergeItems(const std::vector<MergeItemProperty>& mergeItems) const {
     sdk::Properties list = sdk::Properties::array();
     LocalizationManager* locale = Main::Locale();
     for (const MergeItemProperty& item : mergeItems) {
@@ -293,7 +293,7 @@ sdk::Properties OrderManager::GetOrderMergeItems(const std::vector<MergeItemProp
     return list;
 }
 
-sdk::Properties OrderManager::GetRewardItems(const Order& order) const {
+eng::Json OrderManager::GetRewardItems(const Order& order) const {
     EventManager* events = Main::Event();
     if (!events) return sdk::Properties::array();
     std::vector<RewardItem> all = order.Prop().rewardItems;

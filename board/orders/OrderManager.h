@@ -8,9 +8,9 @@
 #include "board/orders/OrderWave.h"
 #include "data/MergeItemProperty.h"
 #include "engine/async/Task.h"
+#include "engine/base/Json.h"
 #include "engine/core/Object.h"
 #include "frame/managers/ContentManager.h"
-#include "sdk/Properties.h"
 
 namespace eng {
 class GameObject;
@@ -59,8 +59,6 @@ public:
     void LoadWave(int waveIndex);
     /// Drops every open order with its card; with none open the saved orders stay.
     void RemoveAllOrders();
-    sdk::Properties GetOrderMergeItems(const std::vector<MergeItemProperty>& mergeItems) const;
-    sdk::Properties GetRewardItems(const Order& order) const;
 
     /// The board-scene screen's order strip, or null (then the cards sit under CardParent without a layout).
     void SetOrderStrip(OrderStrip* strip) { _strip = strip; }
@@ -73,6 +71,9 @@ public:
 private:
     void SendWaveStart();
     void SendOrderComplete(const Order& order);
+    /// The analytics lists of an order's requirements and of its rewards.
+    eng::Json GetOrderMergeItems(const std::vector<MergeItemProperty>& mergeItems) const;
+    eng::Json GetRewardItems(const Order& order) const;
     eng::Task<> CompleteFlowAsync(std::shared_ptr<Order> order, std::vector<eng::WeakRef<ItemObject>> views,
                                   std::vector<RewardItem> granted);
     void SetScroll(bool enabled);

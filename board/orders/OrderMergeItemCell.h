@@ -3,9 +3,9 @@
 /// it; a press opens the item's collection page.
 #include <functional>
 
-#include "data/IntPair.h"
 #include "data/MergeItemProperty.h"
 #include "frame/assets/Entity.h"
+#include "frame/types/IntPair.h"
 
 namespace eng {
 class Button;

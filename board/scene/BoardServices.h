@@ -5,8 +5,8 @@
 #include <functional>
 #include <optional>
 
-#include "data/RewardItem.h"
 #include "engine/base/Math.h"
+#include "frame/types/RewardItem.h"
 
 class ItemObject;
 class ItemController;

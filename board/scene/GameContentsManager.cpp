@@ -107,11 +107,7 @@ void GameContentsManager::CheckEnergyDoubleBooster(int group) {
 
     _host->SetBoosterButton(2);
     StartTutorial(ENERGY_BOOSTER_DOUBLE);
-    FocusTarget target;
-    target.Target = *point;
-    target.Radius = BOOSTER_FOCUS_RADIUS;
-    target.Msg =
-        FocusMsg{GeneralText(BOOSTER_MESSAGE), CharacterAnimState::A_Idle01, *point + BOOSTER_MESSAGE_SHIFT};
+    FocusTarget target = Spotlight(*point, BOOSTER_FOCUS_RADIUS, BOOSTER_MESSAGE, BOOSTER_MESSAGE_SHIFT);
     target.OnFocus = [this] {
         UnlockContents(ENERGY_BOOSTER_DOUBLE, true);
         OpenEnergyBooster(2);
@@ -143,11 +139,7 @@ void GameContentsManager::CheckBubbleTutorial(Cell* cell) {
 
     _bubbleTutorialRunning = true;
     StartTutorial(BUBBLE_LOCK_KEY);
-    FocusTarget target;
-    target.Target = *point;
-    target.Radius = BUBBLE_FOCUS_RADIUS;
-    target.Msg =
-        FocusMsg{GeneralText(BUBBLE_LOCK_KEY), CharacterAnimState::A_Idle01, *point + BUBBLE_MESSAGE_SHIFT};
+    FocusTarget target = Spotlight(*point, BUBBLE_FOCUS_RADIUS, BUBBLE_LOCK_KEY, BUBBLE_MESSAGE_SHIFT);
     target.OnFocus = [this, cell] {
         if (!_host) return;
         if (!_host->CellHasItem(cell)) {
@@ -192,11 +184,7 @@ eng::Task<> GameContentsManager::UnlockBubbleTutorialAsync() {
     }
 
     StartTutorial(BUBBLE_UNLOCK_KEY);
-    FocusTarget target;
-    target.Target = *point;
-    target.Radius = BUBBLE_FOCUS_RADIUS;
-    target.Msg =
-        FocusMsg{GeneralText(BUBBLE_UNLOCK_KEY), CharacterAnimState::A_Idle01, *point + BUBBLE_MESSAGE_SHIFT};
+    FocusTarget target = Spotlight(*point, BUBBLE_FOCUS_RADIUS, BUBBLE_UNLOCK_KEY, BUBBLE_MESSAGE_SHIFT);
     target.OnFocus = [this] {
         EndBubbleTutorial();
         if (_host) _host->ClickBubbleButton();
@@ -263,6 +251,15 @@ std::string GameContentsManager::MiniBoardContentKey(MiniBoardEventType type) {
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
     return std::string(MINIBOARD_KEY) + "/" + name;
+}
+
+FocusTarget GameContentsManager::Spotlight(eng::Vec2 point, float radius, const char* messageKey,
+                                           eng::Vec2 messageShift) const {
+    FocusTarget target;
+    target.Target = point;
+    target.Radius = radius;
+    target.Msg = FocusMsg{GeneralText(messageKey), CharacterAnimState::A_Idle01, point + messageShift};
+    return target;
 }
 
 std::string GameContentsManager::GeneralText(const char* key) const {

@@ -8,9 +8,11 @@
 
 #include "data/MiniBoardEventType.h"
 #include "engine/async/Task.h"
+#include "engine/base/Math.h"
 #include "frame/managers/ContentManager.h"
 
 class Cell;
+struct FocusTarget;
 class ContentGuideHost;
 class MiniBoardEventPrefs;
 class MiniBoardEventScheduleSO;
@@ -90,6 +92,9 @@ private:
     /// Ends the bubble tutorial's bookkeeping on any exit: drops the item watch.
     void EndBubbleTutorial();
     eng::Task<> UnlockBubbleTutorialAsync();
+    /// A spotlight on a screen point with the guide character's message beside it.
+    FocusTarget Spotlight(eng::Vec2 point, float radius, const char* messageKey,
+                          eng::Vec2 messageShift) const;
     std::string GeneralText(const char* key) const;
     void StartTutorial(const std::string& key) const;
     void StepComplete(int step, const std::string& key, const std::string& type, bool skipped) const;

@@ -1,5 +1,6 @@
 #include "board/views/ItemConsumeObject.h"
 
+#include "board/model/ItemConsume.h"
 #include <fmt/format.h>
 
 void ItemConsumeObject::Set(ItemConsume* item) {

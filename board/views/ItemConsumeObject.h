@@ -3,6 +3,7 @@
 #include "board/input/ItemConsumeController.h"
 #include "board/model/ItemConsume.h"
 #include "board/views/TypedItemObject.h"
+#include "engine/core/GameObject.h"
 
 class ItemConsumeObject : public TypedItemObject<ItemConsume> {
 public:

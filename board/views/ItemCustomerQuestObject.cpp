@@ -1,5 +1,6 @@
 #include "board/views/ItemCustomerQuestObject.h"
 
+#include "board/model/ItemCustomerQuest.h"
 #include <fmt/format.h>
 
 void ItemCustomerQuestObject::Set(ItemCustomerQuest* item) {

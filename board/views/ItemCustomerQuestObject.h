@@ -3,6 +3,7 @@
 #include "board/input/ItemCustomerQuestController.h"
 #include "board/model/ItemCustomerQuest.h"
 #include "board/views/TypedItemObject.h"
+#include "engine/core/GameObject.h"
 
 class ItemCustomerQuestObject : public TypedItemObject<ItemCustomerQuest> {
 public:

@@ -1,5 +1,7 @@
 #include "board/views/ItemMagicToolObject.h"
 
+#include "board/model/ItemMagicTool.h"
+#include "frame/utilities/Extensions.h"
 #include <fmt/format.h>
 
 bool ItemMagicToolObject::Initialize() {

@@ -3,6 +3,7 @@
 #include "board/input/ItemMagicToolController.h"
 #include "board/model/ItemMagicTool.h"
 #include "board/views/TypedItemObject.h"
+#include "engine/core/GameObject.h"
 
 class ItemMagicToolObject : public TypedItemObject<ItemMagicTool> {
 public:

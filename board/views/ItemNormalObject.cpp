@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "board/model/ItemNormal.h"
 #include "board/views/ParticleEffects.h"
+#include "engine/world/SpriteRenderer.h"
+#include "frame/utilities/Extensions.h"
 
 bool ItemNormalObject::Initialize() {
     if (!TypedItemObject::Initialize()) return false;

@@ -2,6 +2,7 @@
 /// The view of a normal item: its picture or box, the web of a frozen item and the bubble.
 #include "board/model/ItemNormal.h"
 #include "board/views/TypedItemObject.h"
+#include "engine/core/GameObject.h"
 
 class ItemNormalObject : public TypedItemObject<ItemNormal> {
 public:

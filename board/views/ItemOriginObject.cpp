@@ -2,10 +2,16 @@
 
 #include <fmt/format.h>
 
+#include "board/model/ItemOrigin.h"
 #include "board/views/ParticleEffects.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/world/ParticleSystem.h"
+#include "engine/world/SpriteRenderer.h"
+#include "frame/assets/ResourceManager.h"
+#include "frame/managers/Main.h"
+#include "frame/utilities/Extensions.h"
 #include "frame/utilities/TimeUtilities.h"
 
 bool ItemOriginObject::Initialize() {

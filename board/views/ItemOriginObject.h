@@ -3,6 +3,7 @@
 #include "board/input/ItemOriginController.h"
 #include "board/model/ItemOrigin.h"
 #include "board/views/TypedItemObject.h"
+#include "engine/core/GameObject.h"
 
 namespace eng {
 class Canvas;

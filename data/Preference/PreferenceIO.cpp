@@ -2,10 +2,15 @@
 
 #include "data/Preference/PreferenceEncrypt.h"
 #include "data/Preference/PreferenceIOUtility.h"
+#include "data/SaveFile.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 
 namespace Halvmark::Preference {
+
+namespace {
+constexpr std::string_view TAG = "[PreferenceFileIO]";
+}
 
 std::string PreferenceIO::PathOf(const std::string& fileName) {
     auto path = eng::FileFolder().PathOf(fileName);
@@ -14,23 +19,23 @@ std::string PreferenceIO::PathOf(const std::string& fileName) {
 
 PreferenceService PreferenceIO::Deserialize(const PreferenceFileInfo& info) {
     const std::string& name = info.PreferenceFileName;
-    auto exists = eng::Files::Exists(name);
-    if (exists && !exists.Value()) return PreferenceService(info);
-
     auto damaged = [&] {
         PreferenceService service(info);
         service.SetDamaged(true);
         return service;
     };
-    auto bytes = eng::Files::ReadAll(name);
-    if (!exists || !bytes) {
-        eng::Log::Error("[PreferenceFileIO] Deserialize Error: " +
-                        (!exists ? exists.ErrorText() : bytes.ErrorText()));
+    std::vector<uint8_t> bytes;
+    switch (SaveFile::ReadAll(name, bytes, TAG)) {
+    case SaveFile::ReadResult::Missing:
+        return PreferenceService(info);
+    case SaveFile::ReadResult::Failed:
         return damaged();
+    case SaveFile::ReadResult::Read:
+        break;
     }
 
     if (info.IsEncrypt) {
-        auto plain = PreferenceEncrypt::DecryptBinary(bytes.Value());
+        auto plain = PreferenceEncrypt::DecryptBinary(bytes);
         if (!plain || plain->empty()) {
             eng::Log::Error("[PreferenceFileIO] Failed to decrypt file: " + PathOf(name));
             return damaged();
@@ -41,7 +46,7 @@ PreferenceService PreferenceIO::Deserialize(const PreferenceFileInfo& info) {
         return std::move(*service);
     }
 
-    auto service = eng::NrbfDeserialize<PreferenceService>(bytes.Value());
+    auto service = eng::NrbfDeserialize<PreferenceService>(bytes);
     if (!service) {
         eng::Log::Error("[PreferenceFileIO] Deserialize Error: " + service.Error());
         return damaged();
@@ -63,23 +68,11 @@ bool PreferenceIO::WriteBytes(const PreferenceFileInfo& info, std::span<const ui
         cipher = std::move(*encrypted);
         plain = cipher;
     }
-    auto written = eng::Files::WriteAtomic(name, plain);
-    if (!written) {
-        eng::Log::Error("[PreferenceFileIO] Serialize Error: " + written.ErrorText());
-        return false;
-    }
-    return true;
+    return SaveFile::WriteAll(name, plain, TAG);
 }
 
 bool PreferenceIO::DeleteFile(const std::string& fileName) {
-    auto exists = eng::Files::Exists(fileName);
-    if (exists && !exists.Value()) return false;
-    auto deleted = exists ? eng::Files::Delete(fileName) : eng::Status(exists.Err());
-    if (!deleted) {
-        eng::Log::Error("[PreferenceFileIO] 파일 삭제 오류: " + deleted.ErrorText());
-        return false;
-    }
-    return true;
+    return SaveFile::Delete(fileName, TAG, "파일 삭제 오류");
 }
 
 } // namespace Halvmark::Preference

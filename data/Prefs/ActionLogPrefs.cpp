@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "data/CharacterDataSO.h"
-#include "data/Enums.h"
 #include "data/ItemDataSO.h"
 #include "data/LoadTable.h"
 #include "data/Prefs/GameLibrary.h"
@@ -11,6 +10,7 @@
 #include "frame/managers/EventManager.h"
 #include "frame/managers/GameEvents.h"
 #include "frame/managers/LocalizationManager.h"
+#include "frame/utilities/Enums.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "data/IntPair.h"
 #include "data/Prefs/PrefData.h"
 #include "engine/core/Event.h"
 #include "engine/serial/NrbfClass.h"
+#include "frame/types/IntPair.h"
 
 /// Entries are "group_value" texts; the last pushed is on top. A new record starts empty without Clear.
 class ItemStoragePrefs final : public PrefData {

@@ -4,13 +4,13 @@
 #include <cctype>
 #include <fmt/format.h>
 
-#include "data/Enums.h"
 #include "data/Prefs/ActionLogPrefs.h"
 #include "data/Prefs/DailyGiftPrefs.h"
 #include "data/Prefs/GameLibrary.h"
 #include "data/Prefs/Prefs.h"
 #include "data/Prefs/SaveDescriptors.h"
 #include "engine/base/Clock.h"
+#include "frame/utilities/Enums.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <fmt/format.h>
 
-#include "data/Enums.h"
 #include "data/LoadTable.h"
 #include "data/PassDataSO.h"
 #include "data/Prefs/ActionLogPrefs.h"
@@ -13,6 +12,7 @@
 #include "data/Prefs/PlayPrefs.h"
 #include "data/Prefs/Prefs.h"
 #include "engine/base/Log.h"
+#include "frame/utilities/Enums.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "data/Prefs/PrefEncrypt.h"
 #include "data/Prefs/PrefSystem.h"
+#include "data/SaveFile.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 
@@ -9,6 +10,7 @@
 
 namespace {
 
+constexpr std::string_view TAG = "[PrefIO]";
 std::string g_persistentDataPath;
 
 } // namespace
@@ -27,23 +29,20 @@ std::string PrefIO::GetPath(std::string_view key) {
 }
 
 PrefIO::ReadStatus PrefIO::ReadPlain(const std::string& key, std::vector<uint8_t>& plain) {
-    const std::string name = FileName(key);
-    auto exists = eng::Files::Exists(name);
-    if (!exists) {
-        eng::Log::Error("[PrefIO] Deserialize Error: " + exists.ErrorText());
+    std::vector<uint8_t> bytes;
+    switch (SaveFile::ReadAll(FileName(key), bytes, TAG)) {
+    case SaveFile::ReadResult::Missing:
+        return ReadStatus::Missing;
+    case SaveFile::ReadResult::Failed:
         return ReadStatus::Damaged;
-    }
-    if (!exists.Value()) return ReadStatus::Missing;
-    auto bytes = eng::Files::ReadAll(name);
-    if (!bytes) {
-        eng::Log::Error("[PrefIO] Deserialize Error: " + bytes.ErrorText());
-        return ReadStatus::Damaged;
+    case SaveFile::ReadResult::Read:
+        break;
     }
     if (!PrefSystem::UseEncryption) {
-        plain = std::move(bytes).Value();
+        plain = std::move(bytes);
         return ReadStatus::Read;
     }
-    auto deciphered = PrefEncrypt::Decrypt(bytes.Value());
+    auto deciphered = PrefEncrypt::Decrypt(bytes);
     if (!deciphered || deciphered->empty()) {
         eng::Log::Error("[PrefIO] Failed to decrypt file: " + GetPath(key));
         return ReadStatus::Damaged;
@@ -100,17 +99,5 @@ eng::Status PrefIO::SyncFolder() {
 }
 
 bool PrefIO::DeleteFile(const std::string& key) {
-    const std::string name = FileName(key);
-    auto exists = eng::Files::Exists(name);
-    if (!exists) {
-        eng::Log::Error("[PrefIO] Delete Error: " + exists.ErrorText());
-        return false;
-    }
-    if (!exists.Value()) return false;
-    auto deleted = eng::Files::Delete(name);
-    if (!deleted) {
-        eng::Log::Error("[PrefIO] Delete Error: " + deleted.ErrorText());
-        return false;
-    }
-    return true;
+    return SaveFile::Delete(FileName(key), TAG, "Delete Error");
 }

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "board/scene/GameContentsManager.h"
-#include "data/Enums.h"
-#include "data/MiniBoardScheduleProperty.h"
 #include "data/Prefs/ActionLogPrefs.h"
 #include "data/Prefs/CurrencyPrefs.h"
 #include "data/Prefs/DailyQuestPrefs.h"
@@ -13,10 +10,10 @@
 #include "data/Prefs/MetaPrefs.h"
 #include "data/Prefs/PlayPrefs.h"
 #include "data/Prefs/Prefs.h"
-#include "data/Prefs/RunningServices.h"
 #include "data/Prefs/SimplePrefs.h"
 #include "data/QuestProperty.h"
 #include "engine/base/Log.h"
+#include "frame/utilities/Enums.h"
 
 namespace {
 
@@ -144,10 +141,4 @@ int PrefsFrameRecords::CompletedQuestCount() const {
 void PrefsFrameRecords::MarkQuestCompletedEventSent(int questId) {
     if (DailyQuestPrefs* daily = RecordForWrite<DailyQuestPrefs>("MarkQuestCompletedEventSent"))
         daily->MarkQuestCompletedEventSent(questId);
-}
-
-std::string PrefsFrameRecords::CurrentMiniBoardEventName() const {
-    const GameContentsManager* contents = RunningServices::IsRunning() ? Main::GameContents() : nullptr;
-    const MiniBoardScheduleProperty* row = contents ? contents->CurrentScheduleProperty() : nullptr;
-    return row ? Enums::ToString(row->type) : "None";
 }

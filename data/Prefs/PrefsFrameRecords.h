@@ -27,5 +27,4 @@ public:
     std::vector<DailyQuestProgress> TodayQuests() const override;
     int CompletedQuestCount() const override;
     void MarkQuestCompletedEventSent(int questId) override;
-    std::string CurrentMiniBoardEventName() const override;
 };

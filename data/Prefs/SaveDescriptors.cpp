@@ -12,7 +12,7 @@
 #include "data/OriginUnlockData.h"
 #include "data/Prefs/GameLibrary.h"
 #include "data/PurchaseInfo.h"
-#include "data/RewardItem.h"
+#include "frame/types/RewardItem.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "data/ItemState.h"
 #include "data/ItemType.h"
 #include "data/MiniBoardEventType.h"
-#include "data/RewardType.h"
 #include "engine/serial/NrbfClass.h"
+#include "frame/types/RewardType.h"
 
 /// The namespace the board's saved records (cells, items and their parts) carry in the stream.
 inline constexpr const char* BOARD_RECORD_NAMESPACE = "Scripts.Data.Board.";

@@ -1,4 +1,5 @@
 #include "engine/assets/PropertyReader.h"
+#include "engine/tween/EaseNames.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -197,6 +198,17 @@ void PropertyReader::Finish() {
         if (std::find(_read.begin(), _read.end(), key) == _read.end())
             _ctx.Warn("unknown property '" + key + "'");
     }
+}
+
+bool PropertyReader::ReadEase(std::string_view key, Ease& out) {
+    std::string name;
+    if (!Read(key, name)) return false;
+    if (auto ease = EaseFromName(name)) {
+        out = *ease;
+        return true;
+    }
+    Bad(key, "'" + name + "' is not an ease");
+    return false;
 }
 
 } // namespace eng

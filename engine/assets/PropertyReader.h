@@ -13,6 +13,7 @@
 #include "engine/base/Json.h"
 #include "engine/base/Math.h"
 #include "engine/core/GameObject.h"
+#include "engine/tween/Ease.h"
 
 namespace eng {
 
@@ -56,6 +57,8 @@ public:
         Bad(key, "'" + name + "' is not one of its values");
         return false;
     }
+    /// An ease by its usual name ("OutQuad").
+    bool ReadEase(std::string_view key, Ease& out);
     /// The value as written (marked as read); null when absent.
     const Json* Raw(std::string_view key);
 

@@ -169,8 +169,7 @@ void ClipTriangle(const SDL_Vertex (&tri)[3], const float (&d)[3], bool keepBelo
 
 } // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl)
-    : _sdl(sdl), _alive(std::make_shared<int>(0)), _glyphs(std::make_unique<GlyphCache>(sdl)) {
+Renderer::Renderer(SDL_Renderer* sdl) : _sdl(sdl), _glyphs(std::make_unique<GlyphCache>(sdl)) {
     SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     _splitTurned = SDL_GetRendererInfo(_sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -185,7 +184,7 @@ Renderer::~Renderer() {
 void Renderer::DestroySdl() {
     _glyphs.reset();
     // Textures still held elsewhere see their owner gone; SDL frees them with the renderer.
-    _alive.reset();
+    _alive.End();
     if (_sdl) SDL_DestroyRenderer(_sdl);
     _sdl = nullptr;
 }
@@ -215,7 +214,7 @@ std::shared_ptr<Texture> Renderer::CreateTexture(int w, int h, const uint8_t* rg
     SDL_UpdateTexture(texture, nullptr, rgba, w * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::shared_ptr<Texture>(new Texture(texture, w, h, _alive));
+    return std::shared_ptr<Texture>(new Texture(texture, w, h, _alive.GetWatch()));
 }
 
 std::shared_ptr<Texture> Renderer::CreateTexture(const PixelBuffer& pixels) {
@@ -237,7 +236,7 @@ std::shared_ptr<Texture> Renderer::LoadTexture(const std::string& pngPath) {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::shared_ptr<Texture>(new Texture(texture, w, h, _alive));
+    return std::shared_ptr<Texture>(new Texture(texture, w, h, _alive.GetWatch()));
 }
 
 void Renderer::BeginFrame(Color clear) {

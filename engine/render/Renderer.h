@@ -167,7 +167,7 @@ private:
     float ToSdlY(float y) const { return float(_frameHeight) - y; }
 
     SDL_Renderer* _sdl = nullptr;
-    std::shared_ptr<int> _alive;
+    LifetimeToken _alive;
     std::unique_ptr<GlyphCache> _glyphs;
     std::vector<Rect> _clips;
     bool _clipEmpty = false;

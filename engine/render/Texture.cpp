@@ -6,7 +6,7 @@ namespace eng {
 
 Texture::~Texture() {
     // A destroyed renderer has already freed its textures.
-    if (_owner.expired()) return;
+    if (!_owner.IsAlive()) return;
     if (_grey) SDL_DestroyTexture(_grey);
     if (_texture) SDL_DestroyTexture(_texture);
 }

@@ -1,5 +1,6 @@
 #pragma once
 /// An image on the GPU owned by one renderer; freed with its last handle or with the renderer.
+#include "engine/base/LifetimeToken.h"
 #include "engine/base/Math.h"
 
 #include <memory>
@@ -18,12 +19,12 @@ public:
     int Height() const { return _height; }
     Vec2 Size() const { return {float(_width), float(_height)}; }
     /// False once the renderer that made it is gone.
-    bool Valid() const { return _texture && !_owner.expired(); }
+    bool Valid() const { return _texture && _owner.IsAlive(); }
     SDL_Texture* Native() const { return Valid() ? _texture : nullptr; }
 
 private:
     friend class Renderer;
-    Texture(SDL_Texture* texture, int width, int height, std::weak_ptr<int> owner)
+    Texture(SDL_Texture* texture, int width, int height, LifetimeToken::Watch owner)
         : _texture(texture), _width(width), _height(height), _owner(std::move(owner)) {}
 
     SDL_Texture* _texture = nullptr;
@@ -32,7 +33,7 @@ private:
     bool _greyFailed = false;
     int _width = 0;
     int _height = 0;
-    std::weak_ptr<int> _owner;
+    LifetimeToken::Watch _owner;
 };
 
 } // namespace eng

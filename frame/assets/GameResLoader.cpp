@@ -4,9 +4,6 @@
 
 #include <string>
 
-#include "data/CharacterDataSO.h"
-#include "data/ConvertValue.h"
-#include "data/DataManager.h"
 #include "engine/base/Log.h"
 #include "frame/assets/ResourceManager.h"
 #include "frame/managers/Main.h"
@@ -47,8 +44,14 @@ GameResLoader::SpritePtr GameResLoader::Item(RewardType type, std::string_view t
     case RewardType::Exp:
         return Exp();
     case RewardType::BoardItem:
-    case RewardType::MiniBoard:
-        return BoardItem(ConvertValue::ToIntPair(CsvValue(text)));
+    case RewardType::MiniBoard: {
+        const std::optional<IntPair> identity = IntPair::ParseGroupValue(text);
+        if (!identity) {
+            eng::Log::ErrorF("[GameResLoader] invalid item text '{}'", text);
+            return nullptr;
+        }
+        return BoardItem(*identity);
+    }
     default:
         return nullptr;
     }
@@ -94,9 +97,5 @@ GameResLoader::SpritePtr GameResLoader::QuestOrderComplete() {
 
 GameResLoader::SpritePtr GameResLoader::Character(int characterId) {
     ResourceManager* resource = Resource();
-    if (!resource) return nullptr;
-    DataManager* data = Main::Data();
-    const CharacterDataSO* table = data ? data->CharacterDataSo() : nullptr;
-    const CharacterProperty* row = table ? table->GetCharacter(characterId) : nullptr;
-    return resource->Get<const eng::Sprite>(row ? row->resourceAddress : std::string());
+    return resource ? resource->Get<const eng::Sprite>(resource->CharacterSpriteName(characterId)) : nullptr;
 }

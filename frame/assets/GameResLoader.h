@@ -3,11 +3,11 @@
 #include <memory>
 #include <string_view>
 
-#include "data/IntPair.h"
-#include "data/RewardItem.h"
-#include "data/RewardType.h"
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
+#include "frame/types/IntPair.h"
+#include "frame/types/RewardItem.h"
+#include "frame/types/RewardType.h"
 
 class Main;
 class ResourceManager;

@@ -7,10 +7,7 @@
 #include <exception>
 #include <functional>
 
-#include "data/DataManager.h"
-#include "data/ItemDataSO.h"
 #include "engine/async/FrameWaits.h"
-#include "frame/managers/Main.h"
 
 namespace {
 
@@ -185,18 +182,20 @@ std::shared_ptr<const eng::Sprite> ResourceManager::GetSprite(std::string_view n
 }
 
 std::shared_ptr<const eng::Sprite> ResourceManager::GetBoardItemSprite(int group, int value) {
-    DataManager* data = Main::Data();
-    const ItemDataSO* table = data ? data->ItemDataSo() : nullptr;
-    if (!table) {
+    if (!_artNames.boardItem) {
         eng::Log::ErrorF("[ResourceManager] GetBoardItemSprite({}, {}): no item table", group, value);
         return nullptr;
     }
-    const BoardItemProperty* row = table->GetProperty(group, value);
-    if (!row) {
+    const std::optional<std::string> name = _artNames.boardItem(group, value);
+    if (!name) {
         eng::Log::ErrorF("[ResourceManager] GetBoardItemSprite({}, {}): no such item", group, value);
         return nullptr;
     }
-    return GetSprite(row->destroy ? row->resource + "_c" : row->resource);
+    return GetSprite(*name);
+}
+
+std::string ResourceManager::CharacterSpriteName(int characterId) const {
+    return _artNames.character ? _artNames.character(characterId) : std::string();
 }
 
 bool ResourceManager::IsHeld(eng::AssetKind kind, std::string_view key) const {

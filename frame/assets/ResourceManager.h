@@ -2,8 +2,10 @@
 /// Loads the labelled assets the game draws, spawns or plays from the engine's catalogue, and answers typed
 /// lookups by name; sprites are found by name across the loaded labels' atlases.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -108,6 +110,19 @@ public:
     /// up; null and an error when the table or the row is missing.
     std::shared_ptr<const eng::Sprite> GetBoardItemSprite(int group, int value);
 
+    /// The sprite names the game's tables give. The tables belong to the game data; the composition root
+    /// hands the lookups in.
+    struct ArtNames {
+        /// The item level's sprite name, "_c" already added for a used-up chest; nothing when the table lacks
+        /// the level.
+        std::function<std::optional<std::string>(int group, int value)> boardItem;
+        /// The story character's sprite name; empty when the table lacks the character.
+        std::function<std::string(int characterId)> character;
+    };
+    void SetArtNames(ArtNames names) { _artNames = std::move(names); }
+    /// Empty without a character lookup.
+    std::string CharacterSpriteName(int characterId) const;
+
     /// Cancels pending releases, releases every label and forgets every asset; IsInitialized stays.
     void ClearCache();
 
@@ -151,6 +166,7 @@ private:
     std::map<std::string, bool, std::less<>> _labelLoadingState;
     std::vector<std::string> _coreLabels{ResourcePath::LABEL_BASE};
     bool _isInitialized = false;
+    ArtNames _artNames;
 
     uint64_t _nextReleaseId = 0;
     /// Cancelled on destruction: the manager's routines never resume after it is gone.

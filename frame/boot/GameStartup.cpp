@@ -6,6 +6,7 @@
 
 #include "board/scene/GameScene.h"
 #include "board/views/BoardComponentTypes.h"
+#include "data/Preference/MPreferenceServiceSO.h"
 #include "data/Preference/PreferenceSettingSO.h"
 #include "data/Preference/Prefs.h"
 #include "engine/assets/Assets.h"
@@ -29,7 +30,6 @@
 #include "frame/boot/MMonetizationSO.h"
 #include "frame/boot/MNetworkSO.h"
 #include "frame/boot/MPlatformServiceSO.h"
-#include "frame/boot/MPreferenceServiceSO.h"
 #include "frame/boot/MProjectWorkflowSO.h"
 #include "frame/boot/ProjectInitializeLifetimeScope.h"
 #include "frame/boot/ProjectModules.h"

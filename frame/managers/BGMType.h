@@ -2,7 +2,7 @@
 /// The background music tracks; the clip of each is "BGM_" followed by its name.
 #include <array>
 
-#include "data/Enums.h"
+#include "frame/utilities/Enums.h"
 
 enum class BGMType : int {
     None = -1,

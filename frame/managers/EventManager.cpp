@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "data/Enums.h"
 #include "engine/async/FrameWaits.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Guid.h"
@@ -18,6 +17,7 @@
 #include "frame/managers/GameEvents.h"
 #include "frame/managers/LocalizationManager.h"
 #include "frame/managers/Main.h"
+#include "frame/utilities/Enums.h"
 #include "frame/utilities/TimeUtilities.h"
 #include "sdk/Sdk.h"
 
@@ -122,10 +122,9 @@ void EventManager::SetCommonEvents() {
     if (!_enable) return;
     if (_currentSessionId.empty()) _currentSessionId = eng::Guid::NewText();
     auto common = std::make_shared<EventCommonProperties>(_currentSessionId, Main::Locale());
-    std::weak_ptr<int> life = _life;
-    sdk::Sdk::EventAnalytics().SetDynamicSuperProperties([common, life] {
-        return life.expired() ? sdk::NoProperties() : common->GetDynamicSuperProperties();
-    });
+    eng::LifetimeToken::Watch life = _life.GetWatch();
+    sdk::Sdk::EventAnalytics().SetDynamicSuperProperties(
+        [common, life] { return life ? common->GetDynamicSuperProperties() : sdk::NoProperties(); });
 }
 
 void EventManager::SetCommonEvents(const std::string& propName, const sdk::Properties& value) {
@@ -230,8 +229,8 @@ void EventManager::OnFrameLoop(std::function<void()> fn) {
         fn();
         return;
     }
-    eng::MainThreadQueue::Default().Post([life = std::weak_ptr<int>(_life), fn = std::move(fn)] {
-        if (!life.expired()) fn();
+    eng::MainThreadQueue::Default().Post([life = _life.GetWatch(), fn = std::move(fn)] {
+        if (life) fn();
     });
 }
 

@@ -11,10 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "data/AdsProperty.h"
-#include "data/RewardItem.h"
 #include "engine/async/Task.h"
+#include "engine/base/LifetimeToken.h"
 #include "frame/managers/ContentManager.h"
+#include "frame/types/AdsProperty.h"
+#include "frame/types/RewardItem.h"
 #include "sdk/AdMediation.h"
 #include "sdk/Properties.h"
 
@@ -93,5 +94,5 @@ private:
     std::string _currentSessionId;
     std::thread::id _mainThread;
     /// Expires with the manager: callbacks that outlive it do nothing.
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    eng::LifetimeToken _life;
 };

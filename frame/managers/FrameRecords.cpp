@@ -1,7 +1,5 @@
 #include "frame/managers/FrameRecords.h"
 
-#include "data/Prefs/Prefs.h"
-#include "data/Prefs/PrefsFrameRecords.h"
 #include "frame/managers/MemoryFrameRecords.h"
 
 namespace {
@@ -13,13 +11,14 @@ std::shared_ptr<FrameRecords>& Slot() {
 
 FrameRecords& FrameRecords::Current() {
     if (auto& slot = Slot()) return *slot;
-    if (Prefs::IsInitialized()) {
-        static PrefsFrameRecords saved;
-        return saved;
-    }
+    if (_saved) return *_saved;
     // Frame code running without the save library (tools, tests) still gets consistent values.
     static MemoryFrameRecords memory;
     return memory;
+}
+
+std::string FrameRecords::CurrentMiniBoardEventName() const {
+    return currentMiniBoardEvent ? currentMiniBoardEvent() : "None";
 }
 
 void FrameRecords::Set(std::shared_ptr<FrameRecords> records) {

@@ -3,12 +3,13 @@
 /// decoration, action-log and daily-quest records), behind one seam so frame code and its tests need no save
 /// files.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "data/RewardItem.h"
+#include "frame/types/RewardItem.h"
 
 /// One of today's daily quests as the analytics wrapper sees it.
 struct DailyQuestProgress {
@@ -61,12 +62,19 @@ public:
     virtual void MarkQuestCompletedEventSent(int questId) = 0;
 
     // The running mini-board schedule of GameContentsManager.
-    /// The event type's name, "None" while no schedule runs.
-    virtual std::string CurrentMiniBoardEventName() const = 0;
+    /// The event type's name, "None" while no schedule runs. Default: currentMiniBoardEvent.
+    virtual std::string CurrentMiniBoardEventName() const;
+    /// Answers the default above; set by the composition root, since the schedule is the board's.
+    static inline std::function<std::string()> currentMiniBoardEvent;
 
     /// The records in use: the ones set last, else the save records once they are loaded, else an in-memory
     /// set for the run.
     static FrameRecords& Current();
     /// Null goes back to the save records.
     static void Set(std::shared_ptr<FrameRecords> records);
+    /// The save library hands its records in when it has loaded them, and null when it is reset.
+    static void SetSaved(FrameRecords* saved) { _saved = saved; }
+
+private:
+    static inline FrameRecords* _saved = nullptr;
 };

@@ -43,33 +43,12 @@ GamePlayInput::GamePlayInput() {
         return;
     }
     _asset = std::move(asset).Value();
-    Bind();
+    _gamePlay.Bind(*_asset);
+    _metaAction.Bind(*_asset);
 }
 
 GamePlayInput::~GamePlayInput() {
     Dispose();
-}
-
-void GamePlayInput::Bind() {
-    auto map = [this](const char* name) {
-        eng::InputActionMap* m = _asset->FindActionMap(name);
-        if (!m) eng::Log::ErrorF("[GamePlayInput] the definition has no map '{}'", name);
-        return m;
-    };
-    auto action = [](eng::InputActionMap* m, const char* name) -> eng::InputAction* {
-        if (!m) return nullptr;
-        eng::InputAction* a = m->FindAction(name);
-        if (!a) eng::Log::ErrorF("[GamePlayInput] the map '{}' has no action '{}'", m->Name(), name);
-        return a;
-    };
-    _gamePlay = map("GamePlay");
-    _gamePlaySelect = action(_gamePlay, "Select");
-    _gamePlayPosition = action(_gamePlay, "Position");
-    _gamePlayRightClick = action(_gamePlay, "RightClick");
-    _metaAction = map("MetaAction");
-    _metaActionTouchPosition = action(_metaAction, "TouchPosition");
-    _metaActionTouchPress = action(_metaAction, "TouchPress");
-    _metaActionScroll = action(_metaAction, "Scroll");
 }
 
 void GamePlayInput::Enable() {
@@ -81,11 +60,8 @@ void GamePlayInput::Disable() {
 }
 
 void GamePlayInput::Dispose() {
-    _gamePlayActionsCallbackInterfaces.clear();
-    _metaActionActionsCallbackInterfaces.clear();
-    _gamePlay = _metaAction = nullptr;
-    _gamePlaySelect = _gamePlayPosition = _gamePlayRightClick = nullptr;
-    _metaActionTouchPosition = _metaActionTouchPress = _metaActionScroll = nullptr;
+    _gamePlay.Clear();
+    _metaAction.Clear();
     _asset.reset();
 }
 
@@ -109,92 +85,72 @@ std::vector<eng::InputAction*> GamePlayInput::Actions() const {
     return _asset ? _asset->Actions() : std::vector<eng::InputAction*>{};
 }
 
-void GamePlayInput::GamePlayActions::Enable() {
+template <class I> void GamePlayInput::MapSlot<I>::Bind(eng::InputActionAsset& asset) {
+    map = asset.FindActionMap(name);
+    if (!map) {
+        eng::Log::ErrorF("[GamePlayInput] the definition has no map '{}'", name);
+        return;
+    }
+    for (Entry& entry : entries) {
+        entry.action = map->FindAction(entry.name);
+        if (!entry.action)
+            eng::Log::ErrorF("[GamePlayInput] the map '{}' has no action '{}'", map->Name(), entry.name);
+    }
+}
+
+template <class I> void GamePlayInput::MapSlot<I>::Clear() {
+    callbacks.clear();
+    map = nullptr;
+    for (Entry& entry : entries)
+        entry.action = nullptr;
+}
+
+template <class I> void GamePlayInput::MapActions<I>::Enable() {
     if (Get()) Get()->Enable();
 }
-void GamePlayInput::GamePlayActions::Disable() {
+
+template <class I> void GamePlayInput::MapActions<I>::Disable() {
     if (Get()) Get()->Disable();
 }
-bool GamePlayInput::GamePlayActions::Enabled() const {
+
+template <class I> bool GamePlayInput::MapActions<I>::Enabled() const {
     return Get() && Get()->Enabled();
 }
 
-void GamePlayInput::GamePlayActions::AddCallbacks(IGamePlayActions* instance) {
-    auto& list = _wrapper->_gamePlayActionsCallbackInterfaces;
+template <class I> void GamePlayInput::MapActions<I>::AddCallbacks(I* instance) {
+    auto& list = _slot->callbacks;
     if (!instance || std::find(list.begin(), list.end(), instance) != list.end()) return;
     list.push_back(instance);
     Attach(instance);
 }
 
-void GamePlayInput::GamePlayActions::RemoveCallbacks(IGamePlayActions* instance) {
-    auto& list = _wrapper->_gamePlayActionsCallbackInterfaces;
+template <class I> void GamePlayInput::MapActions<I>::RemoveCallbacks(I* instance) {
+    auto& list = _slot->callbacks;
     auto it = std::find(list.begin(), list.end(), instance);
     if (it == list.end()) return;
     list.erase(it);
     Detach(instance);
 }
 
-void GamePlayInput::GamePlayActions::SetCallbacks(IGamePlayActions* instance) {
-    auto listed = std::move(_wrapper->_gamePlayActionsCallbackInterfaces);
-    _wrapper->_gamePlayActionsCallbackInterfaces.clear();
-    for (IGamePlayActions* old : listed)
+template <class I> void GamePlayInput::MapActions<I>::SetCallbacks(I* instance) {
+    auto listed = std::move(_slot->callbacks);
+    _slot->callbacks.clear();
+    for (I* old : listed)
         Detach(old);
     AddCallbacks(instance);
 }
 
-void GamePlayInput::GamePlayActions::Attach(IGamePlayActions* instance) {
-    AttachTo(Select(), instance, &IGamePlayActions::OnSelect);
-    AttachTo(Position(), instance, &IGamePlayActions::OnPosition);
-    AttachTo(RightClick(), instance, &IGamePlayActions::OnRightClick);
+template <class I> void GamePlayInput::MapActions<I>::Attach(I* instance) {
+    for (const auto& entry : _slot->entries)
+        AttachTo(entry.action, instance, entry.method);
 }
 
-void GamePlayInput::GamePlayActions::Detach(IGamePlayActions* instance) {
-    DetachFrom(Select(), instance, &IGamePlayActions::OnSelect);
-    DetachFrom(Position(), instance, &IGamePlayActions::OnPosition);
-    DetachFrom(RightClick(), instance, &IGamePlayActions::OnRightClick);
+template <class I> void GamePlayInput::MapActions<I>::Detach(I* instance) {
+    for (const auto& entry : _slot->entries)
+        DetachFrom(entry.action, instance, entry.method);
 }
 
-void GamePlayInput::MetaActionActions::Enable() {
-    if (Get()) Get()->Enable();
-}
-void GamePlayInput::MetaActionActions::Disable() {
-    if (Get()) Get()->Disable();
-}
-bool GamePlayInput::MetaActionActions::Enabled() const {
-    return Get() && Get()->Enabled();
-}
-
-void GamePlayInput::MetaActionActions::AddCallbacks(IMetaActionActions* instance) {
-    auto& list = _wrapper->_metaActionActionsCallbackInterfaces;
-    if (!instance || std::find(list.begin(), list.end(), instance) != list.end()) return;
-    list.push_back(instance);
-    Attach(instance);
-}
-
-void GamePlayInput::MetaActionActions::RemoveCallbacks(IMetaActionActions* instance) {
-    auto& list = _wrapper->_metaActionActionsCallbackInterfaces;
-    auto it = std::find(list.begin(), list.end(), instance);
-    if (it == list.end()) return;
-    list.erase(it);
-    Detach(instance);
-}
-
-void GamePlayInput::MetaActionActions::SetCallbacks(IMetaActionActions* instance) {
-    auto listed = std::move(_wrapper->_metaActionActionsCallbackInterfaces);
-    _wrapper->_metaActionActionsCallbackInterfaces.clear();
-    for (IMetaActionActions* old : listed)
-        Detach(old);
-    AddCallbacks(instance);
-}
-
-void GamePlayInput::MetaActionActions::Attach(IMetaActionActions* instance) {
-    AttachTo(TouchPosition(), instance, &IMetaActionActions::OnTouchPosition);
-    AttachTo(TouchPress(), instance, &IMetaActionActions::OnTouchPress);
-    AttachTo(Scroll(), instance, &IMetaActionActions::OnScroll);
-}
-
-void GamePlayInput::MetaActionActions::Detach(IMetaActionActions* instance) {
-    DetachFrom(TouchPosition(), instance, &IMetaActionActions::OnTouchPosition);
-    DetachFrom(TouchPress(), instance, &IMetaActionActions::OnTouchPress);
-    DetachFrom(Scroll(), instance, &IMetaActionActions::OnScroll);
-}
+template struct GamePlayInput::MapSlot<IGamePlayActions>;
+template struct GamePlayInput::MapSlot<IMetaActionActions>;
+template class GamePlayInput::MapActions<IGamePlayActions>;
+template class GamePlayInput::MapActions<IMetaActionActions>;

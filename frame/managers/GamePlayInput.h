@@ -32,48 +32,65 @@ class GamePlayInput {
 public:
     static constexpr const char* DEFINITION_FILE = "config/GamePlayInput.json";
 
-    /// A light view on the "GamePlay" map.
-    class GamePlayActions {
+    /// One map of the definition: its actions, each with the method of I that receives its phases, and the
+    /// instances registered for them.
+    template <class I> struct MapSlot {
+        using Method = void (I::*)(const eng::InputActionContext&);
+        struct Entry {
+            const char* name;
+            Method method;
+            eng::InputAction* action = nullptr;
+        };
+        const char* name;
+        std::vector<Entry> entries;
+        eng::InputActionMap* map = nullptr;
+        std::vector<I*> callbacks;
+
+        /// Finds the map and its actions in the asset, logging each one missing.
+        void Bind(eng::InputActionAsset& asset);
+        /// Forgets the map, its actions and the registered instances.
+        void Clear();
+    };
+
+    /// A light view on one map.
+    template <class I> class MapActions {
     public:
-        explicit GamePlayActions(GamePlayInput& wrapper) : _wrapper(&wrapper) {}
-        eng::InputAction* Select() const { return _wrapper->_gamePlaySelect; }
-        eng::InputAction* Position() const { return _wrapper->_gamePlayPosition; }
-        eng::InputAction* RightClick() const { return _wrapper->_gamePlayRightClick; }
-        eng::InputActionMap* Get() const { return _wrapper->_gamePlay; }
+        explicit MapActions(MapSlot<I>& slot) : _slot(&slot) {}
+        eng::InputActionMap* Get() const { return _slot->map; }
         void Enable();
         void Disable();
         bool Enabled() const;
         /// Ignored for null or an instance already registered.
-        void AddCallbacks(IGamePlayActions* instance);
-        void RemoveCallbacks(IGamePlayActions* instance);
+        void AddCallbacks(I* instance);
+        void RemoveCallbacks(I* instance);
         /// Detaches every registered instance, then adds this one.
-        void SetCallbacks(IGamePlayActions* instance);
+        void SetCallbacks(I* instance);
+
+    protected:
+        eng::InputAction* Action(size_t index) const { return _slot->entries[index].action; }
 
     private:
-        void Attach(IGamePlayActions* instance);
-        void Detach(IGamePlayActions* instance);
-        GamePlayInput* _wrapper;
+        void Attach(I* instance);
+        void Detach(I* instance);
+        MapSlot<I>* _slot;
     };
 
-    /// A light view on the "MetaAction" map.
-    class MetaActionActions {
+    /// The "GamePlay" map.
+    class GamePlayActions : public MapActions<IGamePlayActions> {
     public:
-        explicit MetaActionActions(GamePlayInput& wrapper) : _wrapper(&wrapper) {}
-        eng::InputAction* TouchPosition() const { return _wrapper->_metaActionTouchPosition; }
-        eng::InputAction* TouchPress() const { return _wrapper->_metaActionTouchPress; }
-        eng::InputAction* Scroll() const { return _wrapper->_metaActionScroll; }
-        eng::InputActionMap* Get() const { return _wrapper->_metaAction; }
-        void Enable();
-        void Disable();
-        bool Enabled() const;
-        void AddCallbacks(IMetaActionActions* instance);
-        void RemoveCallbacks(IMetaActionActions* instance);
-        void SetCallbacks(IMetaActionActions* instance);
+        using MapActions::MapActions;
+        eng::InputAction* Select() const { return Action(0); }
+        eng::InputAction* Position() const { return Action(1); }
+        eng::InputAction* RightClick() const { return Action(2); }
+    };
 
-    private:
-        void Attach(IMetaActionActions* instance);
-        void Detach(IMetaActionActions* instance);
-        GamePlayInput* _wrapper;
+    /// The "MetaAction" map.
+    class MetaActionActions : public MapActions<IMetaActionActions> {
+    public:
+        using MapActions::MapActions;
+        eng::InputAction* TouchPosition() const { return Action(0); }
+        eng::InputAction* TouchPress() const { return Action(1); }
+        eng::InputAction* Scroll() const { return Action(2); }
     };
 
     GamePlayInput();
@@ -96,21 +113,17 @@ public:
     /// Every action, map by map.
     std::vector<eng::InputAction*> Actions() const;
 
-    GamePlayActions GamePlay() { return GamePlayActions(*this); }
-    MetaActionActions MetaAction() { return MetaActionActions(*this); }
+    GamePlayActions GamePlay() { return GamePlayActions(_gamePlay); }
+    MetaActionActions MetaAction() { return MetaActionActions(_metaAction); }
 
 private:
-    void Bind();
-
     std::unique_ptr<eng::InputActionAsset> _asset;
-    eng::InputActionMap* _gamePlay = nullptr;
-    std::vector<IGamePlayActions*> _gamePlayActionsCallbackInterfaces;
-    eng::InputAction* _gamePlaySelect = nullptr;
-    eng::InputAction* _gamePlayPosition = nullptr;
-    eng::InputAction* _gamePlayRightClick = nullptr;
-    eng::InputActionMap* _metaAction = nullptr;
-    std::vector<IMetaActionActions*> _metaActionActionsCallbackInterfaces;
-    eng::InputAction* _metaActionTouchPosition = nullptr;
-    eng::InputAction* _metaActionTouchPress = nullptr;
-    eng::InputAction* _metaActionScroll = nullptr;
+    MapSlot<IGamePlayActions> _gamePlay{"GamePlay",
+                                        {{"Select", &IGamePlayActions::OnSelect},
+                                         {"Position", &IGamePlayActions::OnPosition},
+                                         {"RightClick", &IGamePlayActions::OnRightClick}}};
+    MapSlot<IMetaActionActions> _metaAction{"MetaAction",
+                                            {{"TouchPosition", &IMetaActionActions::OnTouchPosition},
+                                             {"TouchPress", &IMetaActionActions::OnTouchPress},
+                                             {"Scroll", &IMetaActionActions::OnScroll}}};
 };

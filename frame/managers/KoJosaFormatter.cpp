@@ -4,6 +4,7 @@
 
 #include "engine/base/Utf8.h"
 #include "engine/loc/Unicode.h"
+#include "frame/utilities/NumberText.h"
 
 namespace {
 
@@ -11,17 +12,6 @@ constexpr char32_t HANGUL_FIRST = 0xAC00;
 constexpr char32_t HANGUL_LAST = 0xD7A3;
 /// Syllables come in runs of 28 per initial and medial: the first of each run has no final consonant.
 constexpr char32_t FINALS_PER_SYLLABLE = 28;
-
-std::string_view Trim(std::string_view text) {
-    auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-    };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 bool Skipped(char32_t cp) {
     return eng::Unicode::IsWhiteSpace(cp) || eng::Unicode::IsPunctuation(cp) || eng::Unicode::IsSymbol(cp);
@@ -45,7 +35,7 @@ bool KoJosaFormatter::TryFormat(const eng::FormatValue& value, std::string_view 
 
     std::string text = value.ToText();
     if (text.empty()) return true;
-    out += Trim(HasFinalConsonant(text) ? forms[0] : forms[1]);
+    out += NumberText::Trim(HasFinalConsonant(text) ? forms[0] : forms[1]);
     return true;
 }
 

@@ -3,12 +3,17 @@
 #include <type_traits>
 
 #include "board/energy/EnergyManager.h"
+#include "board/input/InputController.h"
 #include "board/model/BoardManager.h"
 #include "board/model/ItemManager.h"
 #include "board/orders/CustomerQuestManager.h"
 #include "board/orders/OrderManager.h"
 #include "board/scene/GameContentsManager.h"
+#include "data/BoardItemProperty.h"
+#include "data/CharacterDataSO.h"
 #include "data/DataManager.h"
+#include "data/ItemDataSO.h"
+#include "data/MiniBoardScheduleProperty.h"
 #include "engine/async/FrameWaits.h"
 #include "engine/base/Calendar.h"
 #include "engine/base/Clock.h"
@@ -27,9 +32,13 @@
 #include "frame/managers/Haptic.h"
 #include "frame/managers/LocalizationManager.h"
 #include "frame/managers/ScreenManager.h"
+#include "frame/scenes/SceneBase.h"
 #include "frame/scenes/SceneManagerEx.h"
+#include "frame/utilities/Enums.h"
 #include "meta/MetaManager.h"
+#include "ui/UI_LowGold.h"
 #include "ui/UIManager.h"
+#include "ui/UiServices.h"
 
 Main::Main()
     : _data(std::make_unique<DataManager>()), _locale(std::make_unique<LocalizationManager>()),
@@ -40,7 +49,41 @@ Main::Main()
       _order(std::make_unique<OrderManager>()), _energy(std::make_unique<EnergyManager>()),
       _pool(std::make_unique<PoolManager>()), _ui(std::make_unique<UIManager>()),
       _meta(std::make_unique<MetaManager>()), _customerQuest(std::make_unique<CustomerQuestManager>()),
-      _gameContents(std::make_unique<GameContentsManager>()), _event(std::make_unique<EventManager>()) {}
+      _gameContents(std::make_unique<GameContentsManager>()), _event(std::make_unique<EventManager>()) {
+    ConnectLayers();
+}
+
+void Main::ConnectLayers() {
+    UiServices::setBoardInput = [](bool allow) { InputController::AllowInput = allow; };
+    FrameRecords::currentMiniBoardEvent = [] {
+        const GameContentsManager* contents = Main::GameContents();
+        const MiniBoardScheduleProperty* row = contents ? contents->CurrentScheduleProperty() : nullptr;
+        return row ? Enums::ToString(row->type) : std::string("None");
+    };
+    SceneBase::syncDisplayedCurrencies = [] {
+        if (DataManager* data = Main::Data()) data->PrefSync();
+    };
+    ResourceManager::ArtNames art;
+    art.boardItem = [](int group, int value) -> std::optional<std::string> {
+        const DataManager* data = Main::Data();
+        const ItemDataSO* table = data ? data->ItemDataSo() : nullptr;
+        const BoardItemProperty* row = table ? table->GetProperty(group, value) : nullptr;
+        if (!row) return std::nullopt;
+        return row->destroy ? row->resource + "_c" : row->resource;
+    };
+    art.character = [](int characterId) {
+        const DataManager* data = Main::Data();
+        const CharacterDataSO* table = data ? data->CharacterDataSo() : nullptr;
+        const CharacterProperty* row = table ? table->GetCharacter(characterId) : nullptr;
+        return row ? row->resourceAddress : std::string();
+    };
+    _resource->SetArtNames(std::move(art));
+    DataManager::Services ledger;
+    ledger.openLowGold = [] {
+        if (UIManager* ui = Main::UI()) ui->OpenPopup<UI_LowGold>();
+    };
+    _data->SetServices(std::move(ledger));
+}
 
 Main::~Main() {
     CancelRoutines();

@@ -97,6 +97,9 @@ protected:
 private:
     /// Calls f(manager, class name) for the 18 managers in field order.
     template <class F> void ForEachManager(F&& f);
+    /// Fills the hooks through which a lower layer reaches a higher one (the popup manager the board's input,
+    /// the ledger its popups, analytics the event schedule): Main knows every manager, the layers do not.
+    void ConnectLayers();
     RoutineHandle Run(eng::Task<> routine);
     eng::Task<> Watch(eng::Task<> routine, uint64_t id);
     void CancelRoutines();

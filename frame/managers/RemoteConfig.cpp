@@ -9,20 +9,10 @@
 #include "engine/base/Log.h"
 #include "engine/base/Platform.h"
 #include "frame/managers/VersionUpdateChecker.h"
+#include "frame/utilities/NumberText.h"
 #include "sdk/Sdk.h"
 
 namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-    auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-    };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 /// The first three dot-separated parts as integers; a missing or non-numeric part is 0.
 struct Version {
@@ -31,7 +21,7 @@ struct Version {
     explicit Version(std::string_view text) {
         for (int& part : parts) {
             size_t dot = text.find('.');
-            std::string_view piece = TrimBlanks(text.substr(0, dot));
+            std::string_view piece = NumberText::Trim(text.substr(0, dot));
             int value = 0;
             auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
             part = error == std::errc() && end == piece.data() + piece.size() && !piece.empty() ? value : 0;
@@ -144,7 +134,7 @@ void RemoteConfig::CheckAppVersion(bool force) {
 
 bool RemoteConfig::NeedUpdate() const {
     std::string text = GetRemoteString(VERSION_KEY);
-    std::string_view remote = TrimBlanks(text);
+    std::string_view remote = NumberText::Trim(text);
     while (!remote.empty() && remote.front() == '"')
         remote.remove_prefix(1);
     while (!remote.empty() && remote.back() == '"')

@@ -2,7 +2,7 @@
 /// The sound effects; the clip of each is "SFX_" followed by its name.
 #include <array>
 
-#include "data/Enums.h"
+#include "frame/utilities/Enums.h"
 
 enum class SFXType : int {
     None = -1,

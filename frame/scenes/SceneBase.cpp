@@ -1,6 +1,5 @@
 #include "frame/scenes/SceneBase.h"
 
-#include "data/DataManager.h"
 #include "engine/assets/PrefabAsset.h"
 #include "engine/assets/Prefabs.h"
 #include "engine/async/FrameWaits.h"
@@ -46,6 +45,6 @@ bool SceneBase::Initialize() {
         eventSystem->SetName(EVENT_SYSTEM);
     }
     if (SceneManagerEx* scenes = Main::Scene()) scenes->SetCurrent(this);
-    if (DataManager* data = Main::Data()) data->PrefSync();
+    if (syncDisplayedCurrencies) syncDisplayedCurrencies();
     return true;
 }

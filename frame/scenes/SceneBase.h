@@ -1,6 +1,8 @@
 #pragma once
 /// Base of the root component of each play scene: holds the scene's set-up back until its own scene is the
 /// active one, then initialises once (an input event system, the current scene, the displayed currencies).
+#include <functional>
+
 #include "engine/async/Task.h"
 #include "engine/base/Cancellation.h"
 #include "engine/core/Component.h"
@@ -15,6 +17,10 @@ public:
     /// system's template is missing. Subclasses call it first and go on only when it returned true.
     virtual bool Initialize();
     bool IsInitialized() const { return _initialized; }
+
+    /// Lets the displayed currencies catch up with the saved ones; set by the composition root, since the
+    /// currencies are the ledger's.
+    static inline std::function<void()> syncDisplayedCurrencies;
 
 protected:
     /// Starts waiting for the scene to become active.

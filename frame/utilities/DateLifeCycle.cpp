@@ -1,21 +1,20 @@
 #include "frame/utilities/DateLifeCycle.h"
 
-#include "data/Prefs/DLCPrefs.h"
-#include "data/Prefs/Prefs.h"
 #include "engine/base/Calendar.h"
 #include "engine/base/Clock.h"
+#include "frame/utilities/LifeCycleStore.h"
 
 using eng::Calendar;
 
 DateLifeCycle::DateLifeCycle(Type type, std::string lifeCycleId, std::function<void()> onFirstInit)
-    : _type(type), _lifeCycleId(std::move(lifeCycleId)), _prefs(Prefs::Get<DLCPrefs>()) {
+    : _type(type), _lifeCycleId(std::move(lifeCycleId)), _prefs(LifeCycleStore::Current()) {
     RunFirstInit(onFirstInit);
     Initialize(true);
 }
 
 DateLifeCycle::DateLifeCycle(int addMinFromNow, std::string lifeCycleId, std::function<void()> onFirstInit,
                              bool setEndDate)
-    : _addMinFromNow(addMinFromNow), _lifeCycleId(std::move(lifeCycleId)), _prefs(Prefs::Get<DLCPrefs>()) {
+    : _addMinFromNow(addMinFromNow), _lifeCycleId(std::move(lifeCycleId)), _prefs(LifeCycleStore::Current()) {
     RunFirstInit(onFirstInit);
     Initialize(setEndDate);
 }

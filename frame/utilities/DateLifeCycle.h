@@ -7,10 +7,11 @@
 
 #include "frame/utilities/TimeSpan.h"
 
-class DLCPrefs;
+class LifeCycleStore;
 
 /// Owners ask CheckExpired(), reset their own counters when it is true, then call RefreshEndDate(). Ends are
-/// UTC tick counts (100 ns since 0001-01-01), saved as such in DLCPrefs. Main thread only.
+/// UTC tick counts (100 ns since 0001-01-01), saved as such in the LifeCycleStore (DLCPrefs). Main thread
+/// only.
 class DateLifeCycle {
 public:
     enum class Type : int32_t {
@@ -73,5 +74,5 @@ private:
     Type _type = Type::Day;
     int _addMinFromNow = 0;
     std::string _lifeCycleId;
-    DLCPrefs* _prefs = nullptr;
+    LifeCycleStore* _prefs = nullptr;
 };

@@ -122,6 +122,26 @@ void ADS::Refuse(const Callback& callback) {
     if (callback) CallEventInMainThread([callback] { callback(false); });
 }
 
+void ADS::ShowAfterDelay(DelayHandle& routine, std::function<void()> show, void (*answer)(bool),
+                         const char* what) {
+    if (_setting->DelayInvokeDuration() <= 0) {
+        show();
+        return;
+    }
+    ADSCallback::RaiseShowLoading();
+    Executor::CancelDelayExecute(routine);
+    routine = Executor::CallDelayExecute(_setting->DelayInvokeDuration(), [show, answer, what] {
+        try {
+            show();
+        } catch (const std::exception& e) {
+            eng::Log::WarningF("[ADS] The delayed {} did not start: {}", what, e.what());
+            answer(false);
+        }
+        ADSCallback::RaiseHideLoading();
+    });
+    if (!routine) answer(false);
+}
+
 void ADS::ShowRewardVideo(Callback callback) {
     if (_waitingForRewardVideoCallback) {
         eng::Log::Info("[ADS] A rewarded ad is already in progress; this request is refused.");
@@ -147,22 +167,9 @@ void ADS::ShowRewardVideo(Callback callback) {
             return;
         }
         std::shared_ptr<AdProvider> provider = _advertisementProviders.at(type);
-        if (_setting->DelayInvokeDuration() > 0) {
-            ADSCallback::RaiseShowLoading();
-            Executor::CancelDelayExecute(_rewardedRoutine);
-            _rewardedRoutine = Executor::CallDelayExecute(_setting->DelayInvokeDuration(), [provider] {
-                try {
-                    provider->ShowRewardedVideo({});
-                } catch (const std::exception& e) {
-                    eng::Log::WarningF("[ADS] The delayed rewarded ad did not start: {}", e.what());
-                    ExecuteRewardVideoCallback(false);
-                }
-                ADSCallback::RaiseHideLoading();
-            });
-            if (!_rewardedRoutine) ExecuteRewardVideoCallback(false);
-        } else {
-            provider->ShowRewardedVideo({});
-        }
+        ShowAfterDelay(
+            _rewardedRoutine, [provider] { provider->ShowRewardedVideo({}); }, ExecuteRewardVideoCallback,
+            "rewarded ad");
     } catch (...) {
         eng::Log::WarningF("[ADS] The rewarded ad did not start: {}", Describe(std::current_exception()));
         ExecuteRewardVideoCallback(false);
@@ -195,22 +202,9 @@ void ADS::ShowInterstitial(Callback callback, bool ignoreCondition) {
             ExecuteInterstitialCallback(false);
             return;
         }
-        if (_setting->DelayInvokeDuration() > 0) {
-            ADSCallback::RaiseShowLoading();
-            Executor::CancelDelayExecute(_interstitialRoutine);
-            _interstitialRoutine = Executor::CallDelayExecute(_setting->DelayInvokeDuration(), [provider] {
-                try {
-                    provider->ShowInterstitial({});
-                } catch (const std::exception& e) {
-                    eng::Log::WarningF("[ADS] The delayed interstitial did not start: {}", e.what());
-                    ExecuteInterstitialCallback(false);
-                }
-                ADSCallback::RaiseHideLoading();
-            });
-            if (!_interstitialRoutine) ExecuteInterstitialCallback(false);
-        } else {
-            provider->ShowInterstitial({});
-        }
+        ShowAfterDelay(
+            _interstitialRoutine, [provider] { provider->ShowInterstitial({}); }, ExecuteInterstitialCallback,
+            "interstitial");
     } catch (...) {
         eng::Log::WarningF("[ADS] The interstitial did not start: {}", Describe(std::current_exception()));
         ExecuteInterstitialCallback(false);

@@ -86,6 +86,10 @@ private:
     static void InstantiateDispatcher();
     static void StartProviders();
     static void Refuse(const Callback& callback);
+    /// Runs `show` after the settings' delay, the loading overlay up meanwhile (at once without a delay);
+    /// `answer(false)` ends the request when the delayed show does not start. `what` names the ad in logs.
+    static void ShowAfterDelay(DelayHandle& routine, std::function<void()> show, void (*answer)(bool),
+                               const char* what);
     static bool IsMonetizationReady();
     static double Now();
 

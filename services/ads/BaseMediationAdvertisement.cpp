@@ -138,26 +138,12 @@ eng::Task<> BaseMediationAdvertisement::RetryLoadAfterDelay(std::weak_ptr<BaseMe
     }
     auto self = weak.lock();
     if (!self || cancellation.IsCancellationRequested()) co_return;
-    if (!self->UsesNetworkValidation()) {
-        self->_isLoading = true;
-        self->LoadAd(unitId);
-        co_return;
-    }
-    self.reset();
-    bool connected = false;
-    try {
-        connected = co_await Ruvelink::ValidationConnectionAsync(NetworkValidationType::All, cancellation);
-    } catch (const eng::OperationCanceledException&) {
-        co_return;
-    }
-    self = weak.lock();
-    if (!self || cancellation.IsCancellationRequested()) co_return;
-    if (!connected) {
-        self->_isNetworkOnce = true;
+    if (self->UsesNetworkValidation()) {
+        self.reset();
+        co_await LoadWithNetworkValidation(weak, std::move(unitId), cancellation);
         co_return;
     }
     self->_isLoading = true;
-    self->_isNetworkOnce = false;
     self->LoadAd(unitId);
 }
 

@@ -23,8 +23,8 @@
 #include "data/MiniBoardEventScheduleSO.h"
 #include "data/ParadeDataSO.h"
 #include "data/PassDataSO.h"
-#include "data/RewardType.h"
 #include "engine/base/Log.h"
+#include "frame/types/RewardType.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-/// Base of the platform service and boot fixtures: network fakes, harness and platform service resets.
+/// Base of the platform service and boot fixtures: the network fakes and stepping helpers.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,9 +21,10 @@
 #include "services/platform/PlatformGameMetricsSO.h"
 #include "services/platform/PlatformMediationSO.h"
 #include "services/platform/PlatformSdkSettings.h"
+#include "tests/game/TestWorld.h"
 
-/// The derived fixture makes `h` and tears everything down; this base only holds the shared pieces.
-class GameServicesFixture : public ::testing::Test {
+/// The derived fixture makes `h`; the test world resets the services.
+class GameServicesFixture : public TestWorld {
 protected:
     /// The page and host the network settings probe, answered by the in-process fakes.
     static constexpr const char* PAGE = "http://127.0.0.1:9/ok";
@@ -38,20 +39,6 @@ protected:
             {"httpUrls", {PAGE}}, {"httpTimeout", 1}, {"pingHosts", {HOST}}, {"pingTimeout", 500}}));
     }
 
-    /// Resets the ad, analysis and purchase services, the SDK settings and the SDK start-up assets.
-    static void ResetPlatformServices() {
-        ADS::ResetForTests();
-        ADSCallback::ResetForTests();
-        Analysis::ResetForTests();
-        Executor::ResetForTests();
-        Monetization::ResetForTests();
-        PlatformSdkSettings::ResetForTests();
-        PlatformAppMetricsSO::ResetForTests();
-        PlatformMediationSO::ResetForTests();
-        PlatformGameMetricsSO::ResetForTests();
-        PlatformAttributionSO::ResetForTests();
-    }
-
     /// Steps until `done` holds, at most `seconds` of frames.
     bool StepUntil(const std::function<bool()>& done, double seconds = 5) {
         return h->StepUntil(done, int(seconds * 60) + 1);
@@ -64,5 +51,4 @@ protected:
     std::shared_ptr<eng::FakeReachability> reachability = std::make_shared<eng::FakeReachability>();
     std::shared_ptr<eng::FakeHttpClient> http = std::make_shared<eng::FakeHttpClient>();
     std::shared_ptr<eng::FakePinger> pinger = std::make_shared<eng::FakePinger>();
-    std::unique_ptr<eng::Harness> h;
 };

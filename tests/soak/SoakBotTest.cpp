@@ -48,11 +48,11 @@
 #include "data/Prefs/ItemStoragePrefs.h"
 #include "data/Prefs/PlayPrefs.h"
 #include "data/Prefs/PrefIO.h"
-#include "data/RewardType.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/world/Camera.h"
+#include "frame/types/RewardType.h"
 #include "hud/UI_StorageCell.h"
 #include "tests/game/frame/boot/BootFixture.h"
 

@@ -12,9 +12,8 @@
 namespace nrbf_test {
 
 inline std::vector<uint8_t> DataFile(const std::string& name) {
-    // From the source tree: a compiler cache may leave __FILE__ relative to the build folder, which is not
-    // where the tests run.
-    const auto path = std::filesystem::path(QH_ASSETS_DIR).parent_path() / "tests/engine/serial/data" / name;
+    // The build names the folder: __FILE__ may be relative to the build folder (compiler caches rewrite it).
+    const auto path = std::filesystem::path(QH_NRBF_TEST_DATA_DIR) / name;
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }

@@ -7,9 +7,9 @@
 #include "data/ConvertValue.h"
 #include "data/CSVReader.h"
 #include "data/ItemType.h"
-#include "data/NumberText.h"
-#include "data/RewardType.h"
 #include "engine/base/Log.h"
+#include "frame/types/RewardType.h"
+#include "frame/utilities/NumberText.h"
 #include "tests/game/data/DataPrinters.h"
 
 namespace {

@@ -38,7 +38,7 @@ protected:
         Ledger().PrefSync();
     }
     int32_t Count(GameActionType type) { return ActionLog().GetCumulativeCount(type, ""); }
-    bool LowGoldRequested() { return h->Logs().Contains("Instantiate<UI_LowGold>"); }
+    bool LowGoldRequested() const { return calls.lowGoldOpened > 0; }
 
     static std::shared_ptr<LevelUpDataSO> LevelTable(std::vector<std::pair<uint32_t, uint32_t>> rows) {
         auto table = std::make_shared<LevelUpDataSO>();
@@ -175,6 +175,9 @@ TEST_F(DataManagerTest, ShortageWithoutConnectedServicesStillRefusesAndSays) {
     EXPECT_EQ(Currency().Dia().Value(), 0);
     EXPECT_TRUE(h->Logs().Contains("[DataManager] The store is not connected"));
     EXPECT_TRUE(h->Logs().Contains("[DataManager] The shop is not connected"));
+    SetGold(0);
+    EXPECT_FALSE(Ledger().AddGold(-5));
+    EXPECT_TRUE(h->Logs().Contains("[DataManager] The low-gold popup is not connected"));
     EXPECT_FALSE(Ledger().AddRewardItem(RewardItem(RewardType::Energy, "0", 20)));
     EXPECT_TRUE(h->Logs().Contains("[DataManager] The energy manager is not connected"));
     EXPECT_TRUE(Ledger().GetLevelUnlockTutorials(1).empty());

@@ -3,11 +3,11 @@
 #include <ostream>
 
 #include "data/CsvValue.h"
-#include "data/Enums.h"
-#include "data/IntPair.h"
 #include "data/ItemType.h"
 #include "data/MergeItemProperty.h"
-#include "data/RewardItem.h"
+#include "frame/types/IntPair.h"
+#include "frame/types/RewardItem.h"
+#include "frame/utilities/Enums.h"
 
 inline void PrintTo(const RewardItem& reward, std::ostream* out) {
     *out << "(" << Enums::ToString(reward.rewardType) << "," << reward.group << "_" << reward.value << ","

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "data/AdsProperty.h"
 #include "data/CellData.h"
 #include "data/DefaultBoardData.h"
 #include "data/ItemDataSO.h"
@@ -16,6 +15,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/KeyValueStore.h"
 #include "engine/base/Log.h"
+#include "frame/types/AdsProperty.h"
 #include "tests/game/data/DataPrinters.h"
 
 namespace {

@@ -87,7 +87,7 @@ TEST_F(MessagePopupTest, TextsTitleAndButtonLabels) {
 
 TEST_F(MessagePopupTest, ButtonsKeepTheirClickEffectOnAReusedPopup) {
     int clicks = 0;
-    UiServices::PlayClickEffect = [&] { ++clicks; };
+    UiServices::playClickEffect = [&] { ++clicks; };
     UI_MessagePopup* popup = Show(MessageAction(
         "first", [] {}, [] {}));
     ASSERT_TRUE(h->TapObject(Path(popup, "button_Confirm")).Ok());

@@ -30,7 +30,7 @@ class UiElementTest : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        UiServices::PlayClickEffect = [this] { ++clicks; };
+        UiServices::playClickEffect = [this] { ++clicks; };
     }
 
     /// A 300 x 120 image at the screen centre under a fresh canvas.
@@ -247,7 +247,7 @@ TEST_F(UiElementTest, RewardedAdsRunTheCallbackAndAreCounted) {
                           Case{"no callback", true, false, 0, 1}}) {
         SCOPED_TRACE(c.name);
         std::function<void(bool)> pending;
-        UiServices::ShowRewardVideo = [&](std::function<void(bool)> done) { pending = std::move(done); };
+        UiServices::showRewardVideo = [&](std::function<void(bool)> done) { pending = std::move(done); };
         const int before = log->GetCumulativeCount(GameActionType::SHOW_AD, "");
         int calls = 0;
         element->ShowAds(c.withCallback ? std::function<void()>([&] { ++calls; }) : std::function<void()>());

@@ -34,6 +34,7 @@
 #include "frame/managers/Main.h"
 #include "frame/managers/MemoryFrameRecords.h"
 #include "sdk/Sdk.h"
+#include "tests/game/TestWorld.h"
 #include "ui/GenerateCellsFromData.h"
 #include "ui/UI_Popup.h"
 #include "ui/UiComponentTypes.h"
@@ -88,7 +89,7 @@ inline std::string PopupJson(std::string_view type, std::string_view bodyParts,
     return json;
 }
 
-class UiFixture : public ::testing::Test {
+class UiFixture : public TestWorld {
 protected:
     /// dataDir: reuse a data folder (a restart); shipTestPrefabs: add the test popups' templates.
     explicit UiFixture(bool shipTestPrefabs = true) : _shipTestPrefabs(shipTestPrefabs) {}
@@ -98,13 +99,9 @@ protected:
 
     /// Starts the engine, the records, the sprites, Main and a plain scene.
     void Start(const std::string& dataDir) {
-        sdk::Sdk::Reset();
-        eng::Platform::ResetForTests();
-        eng::Platform::SetLanguageOverride("en");
-        eng::Platform::SetRegionOverride("FR");
-        FrameRecords::Set(std::make_shared<MemoryFrameRecords>());
-        UiServices::Reset();
-        InputController::AllowInput = true;
+        EndWorld();
+        SetDevice("FR");
+        UseMemoryRecords();
         if (_shipTestPrefabs) ShipPrefabs();
         eng::Harness::Options options;
         options.dataDir = dataDir;
@@ -128,18 +125,7 @@ protected:
     void Stop() {
         if (!h) return;
         Prefs::SaveAll(true);
-        PrefSystem::WaitForWrites();
-        Main::ResetForTests();
-        Prefs::ResetForTests();
-        h.reset();
-        UiServices::Reset();
-        InputController::AllowInput = true;
-        GenerateCellsFromData::CopyCell = {};
-        FrameRecords::Set(nullptr);
-        eng::Platform::ResetForTests();
-        sdk::Sdk::Reset();
-        eng::Prefabs::ClearCache();
-        eng::AssetRoots::Reset();
+        EndWorld();
         if (!_shipped.empty()) {
             std::error_code ec;
             std::filesystem::remove_all(_shipped, ec);
@@ -254,8 +240,6 @@ protected:
         Pool* pool = Main::Pool() ? Main::Pool()->FindPool(key) : nullptr;
         return pool ? pool->IdleCount() : 0;
     }
-
-    std::unique_ptr<eng::Harness> h;
 
 private:
     bool _shipTestPrefabs;

@@ -50,7 +50,7 @@ protected:
 } // namespace
 
 TEST_F(WidgetsTest, RewardCellsShowQuantitiesIconsAndTheInfoButton) {
-    UiServices::FindItemProperty = [](int, int) -> const BoardItemProperty* { return nullptr; };
+    UiServices::findItemProperty = [](int, int) -> const BoardItemProperty* { return nullptr; };
     RewardItemCell* cell = Cell(Container());
     ASSERT_NE(cell, nullptr);
     struct Case {
@@ -86,11 +86,11 @@ TEST_F(WidgetsTest, InfoButtonOpensTheItemInformationWithItsRow) {
     BoardItemProperty row;
     row.group = 101;
     row.value = 3;
-    UiServices::FindItemProperty = [&](int group, int value) {
+    UiServices::findItemProperty = [&](int group, int value) {
         return group == 101 && value == 3 ? &row : nullptr;
     };
     std::vector<const BoardItemProperty*> shown;
-    UiServices::OpenItemInformation = [&](const BoardItemProperty* p) { shown.push_back(p); };
+    UiServices::openItemInformation = [&](const BoardItemProperty* p) { shown.push_back(p); };
     RewardItemCell* cell = Cell(Container());
     cell->Set(RewardItem(RewardType::BoardItem, "101_3", 1));
     h->Step();

@@ -22,6 +22,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/game/TestWorld.h"
 #include "ui/UiServices.h"
 #include "uimodule/components/BlockDim.h"
 #include "uimodule/components/EventBtn.h"
@@ -87,19 +88,10 @@ inline int& ClickEffects() {
     return clicks;
 }
 
-/// Puts the module's static state back as a fresh process has it.
-inline void ResetModule() {
-    uimodule::UiModuleServices::Reset();
-    // The game's click effect would start the whole game's services; tests count clicks instead.
-    UiServices::Reset();
-    UiServices::PlayClickEffect = [] { ++ClickEffects(); };
+/// The game's click effect would start the whole game's services; tests count clicks instead.
+inline void CountClicks() {
+    UiServices::playClickEffect = [] { ++ClickEffects(); };
     ClickEffects() = 0;
-    uimodule::InputControlUtility::Reset();
-    uimodule::EventBtn::UnlockAllBtn();
-    uimodule::TimeController::ClearAllCustomIntervals();
-    if (!uimodule::TimeController::IsRunning()) uimodule::TimeController::ResumeAllUpdates();
-    eng::Platform::ResetForTests();
-    eng::Time::SetTimeScale(1);
 }
 
 /// Requests a view and shows it as soon as it is given, as scene code does.
@@ -110,10 +102,10 @@ eng::Task<> RequestAndShow(uimodule::UINavigation* navigation, std::shared_ptr<O
     if (view) view->ShowAsync().Forget("test show");
 }
 
-class UiModuleFixture : public ::testing::Test {
+class UiModuleFixture : public TestWorld {
 protected:
     void SetUp() override {
-        ResetModule();
+        CountClicks();
         h = std::make_unique<eng::Harness>();
         eng::SceneManager::Register("UiModuleTest", [](eng::Scene&) {
             eng::GameObject* go = eng::GameObject::Create("Canvas");
@@ -127,12 +119,6 @@ protected:
         ASSERT_TRUE(h->LoadScene("UiModuleTest"));
         canvas = h->Find("Canvas");
         ASSERT_NE(canvas, nullptr);
-    }
-
-    void TearDown() override {
-        h.reset();
-        ResetModule();
-        UiServices::Reset();
     }
 
     /// A centred rect of the given size under parent.
@@ -185,7 +171,6 @@ protected:
     }
     static bool Active(eng::Component* c) { return c->GetGameObject()->ActiveInHierarchy(); }
 
-    std::unique_ptr<eng::Harness> h;
     eng::GameObject* canvas = nullptr;
     uimodule::BlockDim* dim = nullptr;
 };

@@ -34,13 +34,10 @@ protected:
         if (mkdtemp(pattern.data())) dataDir = pattern;
         // The base tears the last run down after this fixture is gone, so the folder goes at exit.
         if (!dataDir.empty()) LeftoverFolders().paths.push_back(dataDir);
-        h.reset();
-        ResetStatics();
+        EndWorld();
         InstallNetworkFakes();
         NewHarness();
-        GameScene::screen = {};
     }
-    ~BoardSceneScenario() override { GameScene::screen = {}; }
 
     /// A harness on the shared folder, set up as the game binary starts.
     void NewHarness() {
@@ -56,24 +53,13 @@ protected:
     /// Quits as the game does (the records are written) and starts the game again on the same folder.
     void Restart() {
         h->GetRuntime().Quit();
-        Halvmark::Preference::Prefs::ResetForTests();
-        PrefSystem::WaitForWrites();
-        Prefs::ResetForTests();
-        Main::ResetForTests();
-        h.reset();
+        EndWorld();
         // The boot driver went with the old run; the new one sets itself when it starts.
         Main::SetLoader(nullptr);
-        ResetStatics();
         InstallNetworkFakes();
         NewHarness();
     }
 
-    static std::vector<sdk::CallRecord> Tracked(const std::string& name) {
-        std::vector<sdk::CallRecord> found;
-        for (const auto& record : sdk::Sdk::StandIns().eventAnalytics.Recorder().Find("track"))
-            if (record.name == name) found.push_back(record);
-        return found;
-    }
     /// "group_value" of the item model on every cell that holds one, by cell key.
     static std::map<std::string, std::string> BoardItems() {
         std::map<std::string, std::string> items;

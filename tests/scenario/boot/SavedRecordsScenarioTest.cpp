@@ -26,13 +26,6 @@ protected:
         FrameRecords::Set(nullptr);
         eng::Platform::SetRegionOverride("KR");
     }
-
-    std::vector<sdk::CallRecord> Tracked(const std::string& name) const {
-        std::vector<sdk::CallRecord> found;
-        for (const auto& record : sdk::Sdk::StandIns().eventAnalytics.Recorder().Find("track"))
-            if (record.name == name) found.push_back(record);
-        return found;
-    }
 };
 
 TEST_F(SavedRecordsScenario, AFirstRunLeavesEveryRecordOnDiskWithTheMigrationDone) {

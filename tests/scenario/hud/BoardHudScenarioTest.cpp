@@ -47,8 +47,7 @@ protected:
     BoardHudScenario() {
         std::string pattern = (std::filesystem::temp_directory_path() / "qh-hud-XXXXXX").string();
         if (mkdtemp(pattern.data())) dataDir = pattern;
-        h.reset();
-        ResetStatics();
+        EndWorld();
         InstallNetworkFakes();
         FrameRecords::Set(nullptr);
         eng::Platform::SetLanguageOverride("en");

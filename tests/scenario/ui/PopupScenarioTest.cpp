@@ -303,7 +303,7 @@ TEST_F(PopupScenarioTest, ScreenshotsOfTheMessagePopupAndTheToast) {
 }
 
 TEST_F(PopupScenarioTest, ScreenshotOfRewardCellsAndTheSkipButton) {
-    UiServices::FindItemProperty = [](int, int) -> const BoardItemProperty* { return nullptr; };
+    UiServices::findItemProperty = [](int, int) -> const BoardItemProperty* { return nullptr; };
     UI_MessagePopup* popup = Ask(
         "", [] {}, [] {});
     popup->Set(MessageAction([] {}, "Level 5!", ""));

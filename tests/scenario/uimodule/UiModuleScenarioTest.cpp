@@ -205,10 +205,10 @@ Json DemoScene() {
     return root;
 }
 
-class UiModuleScenarioTest : public ::testing::Test {
+class UiModuleScenarioTest : public TestWorld {
 protected:
     void SetUp() override {
-        uimtest::ResetModule();
+        uimtest::CountClicks();
         UiModuleServices::PreferenceStoreReady = [] { return true; };
         h = std::make_unique<eng::Harness>();
         ASSERT_TRUE(eng::Assets::Initialize()->Succeeded());
@@ -236,12 +236,6 @@ protected:
         // Every type and setting of the scene is known to the prefab reader.
         EXPECT_FALSE(h->Logs().Contains("[Prefabs]"));
     }
-    void TearDown() override {
-        h.reset();
-        uimtest::ResetModule();
-        UiServices::Reset();
-    }
-
     std::string ShotPath(const std::string& name) {
         const char* dir = std::getenv("QH_SCREENSHOT_DIR");
         const std::string folder = dir ? dir : h->DataDir();
@@ -282,7 +276,6 @@ protected:
         return h->Find(path)->GetComponent<eng::RectTransform>()->ScreenCenter();
     }
 
-    std::unique_ptr<eng::Harness> h;
     UINavigation* nav = nullptr;
 };
 

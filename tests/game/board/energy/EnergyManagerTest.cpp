@@ -7,9 +7,9 @@
 #include "board/energy/EnergyCounter.h"
 #include "data/DataManager.h"
 #include "data/GameActionType.h"
-#include "data/RewardItem.h"
-#include "data/RewardType.h"
 #include "engine/core/GameObject.h"
+#include "frame/types/RewardItem.h"
+#include "frame/types/RewardType.h"
 #include "tests/game/board/energy/EnergyFixture.h"
 
 namespace {

@@ -18,7 +18,6 @@ class InputFixture : public BoardFixture {
 protected:
     void SetUp() override {
         BoardFixture::SetUp();
-        InputController::ResetStateForTests();
         eng::GameObject* go = eng::GameObject::Create("Main Camera");
         go->SetTag(eng::Camera::MAIN_TAG);
         go->GetTransform().SetPosition({0, 0, -10});
@@ -30,9 +29,6 @@ protected:
 
     void TearDown() override {
         input.reset();
-        InputController::ResetStateForTests();
-        ItemController::inventoryRect = {};
-        eng::Input::SetMultiTouch(false);
         BoardFixture::TearDown();
     }
 

@@ -6,6 +6,7 @@
 #include "data/Prefs/SimplePrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "frame/utilities/Extensions.h"
 #include "tests/game/board/model/BoardFixture.h"
 
 namespace {

@@ -31,19 +31,13 @@
 #include "frame/managers/MemoryFrameRecords.h"
 #include "frame/utilities/TimeUtilities.h"
 #include "sdk/Sdk.h"
+#include "tests/game/TestWorld.h"
 
-class BoardFixture : public ::testing::Test {
+class BoardFixture : public TestWorld {
 protected:
     void SetUp() override {
-        Prefs::ResetForTests();
-        sdk::Sdk::Reset();
-        eng::Platform::ResetForTests();
-        eng::Platform::SetLanguageOverride("en");
-        eng::Platform::SetRegionOverride("KR");
-        FrameRecords::Set(std::make_shared<MemoryFrameRecords>());
-        Haptic::ResetForTests();
-        BoardServices::ResetForTests();
-        BoardSceneState::ResetForTests();
+        SetDevice("KR");
+        UseMemoryRecords();
         h = std::make_unique<eng::Harness>();
         BoardComponentTypes::Register();
         eng::SceneManager::Register("BoardTestScene", [](eng::Scene&) {});
@@ -62,17 +56,7 @@ protected:
                 cells[BoardPrefs::GetCellKey(x, y)] = OpenCell();
     }
 
-    void TearDown() override {
-        Main::ResetForTests();
-        Prefs::ResetForTests();
-        h.reset();
-        BoardServices::ResetForTests();
-        BoardSceneState::ResetForTests();
-        sdk::Sdk::Reset();
-        FrameRecords::Set(nullptr);
-        Haptic::ResetForTests();
-        eng::Platform::ResetForTests();
-    }
+    void TearDown() override { EndWorld(); }
 
     static eng::Task<> Await(eng::Task<bool> task, bool& result, bool& done) {
         result = co_await std::move(task);
@@ -131,5 +115,4 @@ protected:
     }
 
     BoardPrefs::CellMap cells;
-    std::unique_ptr<eng::Harness> h;
 };

@@ -10,6 +10,7 @@
 #include "data/Prefs/CurrencyPrefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/world/SpriteRenderer.h"
+#include "frame/assets/ObjectManager.h"
 #include "tests/game/board/model/BoardFixture.h"
 
 namespace {

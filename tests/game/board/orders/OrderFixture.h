@@ -29,13 +29,6 @@ protected:
     CurrencyPrefs& Currency() { return *Prefs::Get<CurrencyPrefs>(); }
     ActionLogPrefs& ActionLog() { return *Prefs::Get<ActionLogPrefs>(); }
 
-    std::vector<sdk::CallRecord> Tracked(const std::string& name) const {
-        std::vector<sdk::CallRecord> found;
-        for (const auto& record : sdk::Sdk::StandIns().eventAnalytics.Recorder().Find("track"))
-            if (record.name == name) found.push_back(record);
-        return found;
-    }
-
     /// "wave_num" of every open order, in order.
     std::vector<std::string> OpenOrders() {
         std::vector<std::string> out;

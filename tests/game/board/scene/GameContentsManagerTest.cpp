@@ -7,6 +7,7 @@
 
 #include "board/scene/ContentGuideHost.h"
 #include "board/scene/FocusTarget.h"
+#include "data/Prefs/SimplePrefs.h"
 #include "frame/managers/GameEvents.h"
 #include "tests/game/board/energy/EnergyFixture.h"
 

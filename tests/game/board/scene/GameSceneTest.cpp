@@ -38,17 +38,14 @@ class GameSceneTest : public BoardFixture {
 protected:
     void SetUp() override {
         BoardFixture::SetUp();
-        BoardSceneState::ResetForTests();
-        GameScene::screen = {};
-        GameScene::makeTutorial = {};
         Main::Event()->SetEnabled(true);
         // The scene's base looks for an event system and makes one only when there is none.
         eng::GameObject::Create(SceneBase::EVENT_SYSTEM);
     }
     void TearDown() override {
+        // The hooks a test sets capture its locals: they go before the scene does.
         GameScene::screen = {};
         GameScene::makeTutorial = {};
-        InputController::AllowInput = true;
         BoardFixture::TearDown();
     }
 
@@ -72,12 +69,6 @@ protected:
     void Pause(bool paused) {
         h->GetEngine().SetPaused(paused);
         h->Step();
-    }
-    static std::vector<sdk::CallRecord> Tracked(const std::string& name) {
-        std::vector<sdk::CallRecord> found;
-        for (const auto& record : sdk::Sdk::StandIns().eventAnalytics.Recorder().Find("track"))
-            if (record.name == name) found.push_back(record);
-        return found;
     }
     static int Logins() {
         return Prefs::Get<ActionLogPrefs>()->GetCumulativeCount(GameActionType::LOGIN, "");

@@ -19,10 +19,13 @@
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "tests/engine/base/TempDataFolder.h"
+#include "tests/game/TestWorld.h"
 
 namespace preftest {
 
 using namespace Halvmark::Preference;
+// The save library's Prefs is in scope too; in these tests the name means the preference store.
+using Halvmark::Preference::Prefs;
 
 inline constexpr const char* TEST_KEY = "t3stk3y0t3stk3y0";
 
@@ -77,17 +80,14 @@ inline bool DataExists(const std::string& name) {
     return exists && exists.Value();
 }
 
-class PreferenceStoreTest : public ::testing::Test {
+class PreferenceStoreTest : public TestWorld {
 protected:
     void SetUp() override {
         const std::string keyFile = _data.Path() + "/test_build_settings.json";
         std::ofstream(keyFile) << R"({"saveCipherKey": ")" << TEST_KEY << R"("})";
         BuildSettings::LoadFrom(keyFile);
     }
-    void TearDown() override {
-        Prefs::ResetForTests();
-        BuildSettings::LoadFrom(eng::AssetRoots::ShippedPath(BuildSettings::FILE));
-    }
+    void TearDown() override { EndWorld(); }
 
     /// A new run of the store: everything in memory forgotten, the files kept.
     void Restart(std::shared_ptr<PreferenceSettingSO> settings) {

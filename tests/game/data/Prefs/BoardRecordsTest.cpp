@@ -78,7 +78,7 @@ TEST_F(BoardRecordsTest, RemovingAnEntryThatIsNotStoredIsLogged) {
     inventory->Add(FullItem(1, 1));
     auto stranger = std::make_shared<InventoryData>();
     inventory->Remove(stranger);
-    EXPECT_TRUE(h.Logs().ContainsExact("Error removing item inventory"));
+    EXPECT_TRUE(h->Logs().ContainsExact("Error removing item inventory"));
     EXPECT_EQ(inventory->Count(), 1);
     inventory->Remove(inventory->Items().front());
     EXPECT_EQ(inventory->Count(), 0);
@@ -131,7 +131,7 @@ TEST_F(BoardRecordsTest, TheStorageIsAStackOfItemIdentities) {
     EXPECT_EQ(storage->Pop(), (IntPair{5, 1}));
     EXPECT_EQ(storage->Pop(), (IntPair{12, 3}));
     EXPECT_EQ(storage->Pop(), (IntPair{0, 0}));
-    EXPECT_TRUE(h.Logs().ContainsExact("[ItemStoragePrefs] Cannot pop from empty stack."));
+    EXPECT_TRUE(h->Logs().ContainsExact("[ItemStoragePrefs] Cannot pop from empty stack."));
     EXPECT_EQ(storage->Peek(), (IntPair{0, 0}));
 }
 

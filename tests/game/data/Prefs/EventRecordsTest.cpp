@@ -31,9 +31,9 @@ TEST_F(EventRecordsTest, PurchaseMistakesAreLoggedAndChangeNothing) {
     iap->AddPurchase("", "T");
     iap->CancelPurchase("");
     iap->CancelPurchase("xqr_unknown");
-    EXPECT_TRUE(h.Logs().InOrder({"[IAPData] 유효하지 않은 Product ID 입니다.",
-                                  "[IAPData] 유효하지 않은 Product ID입니다.",
-                                  "[IAPData] 취소하려는 Product ID 'xqr_unknown'의 구매 기록이 없습니다."}));
+    EXPECT_TRUE(h->Logs().InOrder({"[IAPData] 유효하지 않은 Product ID 입니다.",
+                                   "[IAPData] 유효하지 않은 Product ID입니다.",
+                                   "[IAPData] 취소하려는 Product ID 'xqr_unknown'의 구매 기록이 없습니다."}));
     iap->ResetPurchaseCount("xqr_unknown");
     iap->ClearSaleStartTime("xqr_unknown");
     iap->SetSaleStartTime("", 5);

@@ -110,7 +110,7 @@ TEST_F(PrefFileTest, EveryRecordRoundTripsThroughItsFileWithAllItsSavedFields) {
     }
     LoseFocusAndWait();
     Restart();
-    EXPECT_TRUE(h.Logs().Errors().empty()) << h.Logs().Errors().front().text;
+    EXPECT_TRUE(h->Logs().Errors().empty()) << h->Logs().Errors().front().text;
     for (const std::string& key : PrefSystem::PrefKeys()) {
         EXPECT_TRUE(Exists(FileOf(key))) << key;
         EXPECT_EQ(PlainOf(key), before[key]) << key << " read back differently";
@@ -161,7 +161,7 @@ TEST_F(PrefFileTest, MissingUnknownAndNullMembersReadAsEmptyWithoutFailing) {
     board._cells["6_2"] = nullptr;
     WriteBytes(FileOf("BoardPrefs"), *PrefEncrypt::Encrypt(eng::NrbfSerialize(board).Value()));
     Restart();
-    EXPECT_TRUE(h.Logs().Errors().empty());
+    EXPECT_TRUE(h->Logs().Errors().empty());
 
     OrderPrefs* read = Prefs::Get<OrderPrefs>();
     ASSERT_EQ(read->Orders().size(), 1u) << "the null order is dropped";
@@ -290,15 +290,15 @@ TEST_F(PrefFileTest, EachDamagedFileGivesDefaultsItsLogsAndIsKeptAsideBeforeItIs
         std::filesystem::remove_all(path + ".bad");
         c.damage();
         const Bytes damaged = std::filesystem::is_directory(path) ? Bytes{} : ReadBytes(path);
-        h.Logs().Clear();
+        h->Logs().Clear();
         Restart();
 
         CurrencyPrefs* currency = Prefs::Get<CurrencyPrefs>();
         EXPECT_EQ(currency->Gold().Value(), 500);
         EXPECT_FALSE(PrefSystem::IsDirty("CurrencyPrefs"));
-        EXPECT_TRUE(h.Logs().InOrder(c.logs));
+        EXPECT_TRUE(h->Logs().InOrder(c.logs));
         std::vector<std::string> errors;
-        for (const auto& line : h.Logs().Errors())
+        for (const auto& line : h->Logs().Errors())
             errors.push_back(line.text);
         EXPECT_EQ(errors.size(), c.logs.size()) << testing::PrintToString(errors);
         EXPECT_EQ(Prefs::Get<DLCPrefs>()->GetEndDateTicks("daily_quest"), 99)
@@ -313,7 +313,7 @@ TEST_F(PrefFileTest, EachDamagedFileGivesDefaultsItsLogsAndIsKeptAsideBeforeItIs
         LoseFocusAndWait();
         ASSERT_TRUE(std::filesystem::exists(path + ".bad"));
         if (!std::filesystem::is_directory(path + ".bad")) EXPECT_EQ(ReadBytes(path + ".bad"), damaged);
-        EXPECT_TRUE(h.Logs().ContainsExact("[PrefIO] Kept the unreadable file as " + path + ".bad"));
+        EXPECT_TRUE(h->Logs().ContainsExact("[PrefIO] Kept the unreadable file as " + path + ".bad"));
         Restart();
         EXPECT_EQ(Prefs::Get<CurrencyPrefs>()->Gold().Value(), 800);
     }
@@ -327,19 +327,19 @@ TEST_F(PrefFileTest, ANewerDamagedFileNeverReplacesAnOlderCopyAndAMissingFileIsN
         Restart();
         Prefs::Get<CurrencyPrefs>()->Gold().SetValue(600 + fill);
         LoseFocusAndWait();
-        EXPECT_TRUE(h.Logs().Contains("[PrefIO] Kept the unreadable file as " + kept[fill - 1]));
+        EXPECT_TRUE(h->Logs().Contains("[PrefIO] Kept the unreadable file as " + kept[fill - 1]));
     }
     for (uint8_t fill : {uint8_t(1), uint8_t(2), uint8_t(3)})
         EXPECT_EQ(ReadBytes(kept[fill - 1]), Bytes(20, fill));
     std::filesystem::remove(path);
     for (const std::string& copy : kept)
         std::filesystem::remove(copy);
-    h.Logs().Clear();
+    h->Logs().Clear();
     Restart();
     Prefs::Get<CurrencyPrefs>()->Gold().SetValue(1);
     LoseFocusAndWait();
     EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
-    EXPECT_TRUE(h.Logs().Errors().empty());
+    EXPECT_TRUE(h->Logs().Errors().empty());
 }
 
 TEST_F(PrefFileTest, ALeftoverTemporaryFileIsNeitherReadNorKept) {
@@ -349,7 +349,7 @@ TEST_F(PrefFileTest, ALeftoverTemporaryFileIsNeitherReadNorKept) {
     WriteBytes(temp, Bytes(33, 9));
     Restart();
     EXPECT_EQ(Prefs::Get<CurrencyPrefs>()->Gold().Value(), 55);
-    EXPECT_TRUE(h.Logs().Errors().empty());
+    EXPECT_TRUE(h->Logs().Errors().empty());
     Prefs::Get<CurrencyPrefs>()->Gold().SetValue(56);
     LoseFocusAndWait();
     EXPECT_FALSE(Exists(temp));
@@ -364,19 +364,19 @@ TEST_F(PrefFileTest, WithoutAValidKeyNothingIsWrittenAndTheKeyIsNeverLogged) {
     PrefSystem::WaitForWrites();
     BuildSettings::LoadFrom(settings);
     EXPECT_TRUE(BuildSettings::Get().SaveCipherKey().empty());
-    EXPECT_TRUE(h.Logs().Contains("[BuildSettings]"));
+    EXPECT_TRUE(h->Logs().Contains("[BuildSettings]"));
 
     Prefs::Get<CurrencyPrefs>()->Gold().SetValue(7);
     LoseFocusAndWait();
-    EXPECT_TRUE(h.Logs().InOrder({"[PrefEncrypt] EncryptBinary Error: ",
-                                  "[PrefIO] Failed to encrypt file: " + FileOf("CurrencyPrefs")}));
+    EXPECT_TRUE(h->Logs().InOrder({"[PrefEncrypt] EncryptBinary Error: ",
+                                   "[PrefIO] Failed to encrypt file: " + FileOf("CurrencyPrefs")}));
     EXPECT_FALSE(Exists(FileOf("CurrencyPrefs")));
     EXPECT_TRUE(PrefSystem::IsDirty("CurrencyPrefs")) << "retried at the next save";
 
     BuildSettings::LoadFrom(eng::AssetRoots::ShippedPath(BuildSettings::FILE));
     LoseFocusAndWait();
     EXPECT_TRUE(Exists(FileOf("CurrencyPrefs")));
-    for (const auto& line : h.Logs().Lines()) {
+    for (const auto& line : h->Logs().Lines()) {
         EXPECT_EQ(line.text.find("SECRET-key"), std::string::npos) << line.text;
         EXPECT_EQ(line.text.find(PrefEncrypt::Key()), std::string::npos) << line.text;
     }

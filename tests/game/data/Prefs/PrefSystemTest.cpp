@@ -69,7 +69,7 @@ TEST_F(PrefSystemTest, FirstStartWritesEveryNewRecordOnceAndARestartWritesNothin
     LoseFocusAndWait();
     for (const std::string& key : PrefSystem::PrefKeys())
         EXPECT_FALSE(Exists(FileOf(key))) << key << ": read back unchanged, so not written again";
-    EXPECT_TRUE(h.Logs().Errors().empty());
+    EXPECT_TRUE(h->Logs().Errors().empty());
 }
 
 TEST_F(PrefSystemTest, GetReturnsTheSameObjectForTheWholeRun) {
@@ -114,7 +114,7 @@ TEST_F(PrefSystemTest, SnapshotIsTakenOnTheMainThreadAndWrittenOnAWriterThread) 
 
     CurrencyPrefs* currency = Prefs::Get<CurrencyPrefs>();
     currency->Gold().SetValue(600);
-    h.FocusLost();
+    h->FocusLost();
     // The write is held on its thread; the main thread has cleared the flag and goes on changing the record.
     EXPECT_FALSE(PrefSystem::IsDirty("CurrencyPrefs"));
     currency->Gold().SetValue(700);
@@ -131,7 +131,7 @@ TEST_F(PrefSystemTest, SnapshotIsTakenOnTheMainThreadAndWrittenOnAWriterThread) 
 
     // The record is dirty again and the next loss of focus writes the later state.
     currency->Gold().SetValue(700);
-    h.FocusGained();
+    h->FocusGained();
     LoseFocusAndWait();
     Restart();
     EXPECT_EQ(Prefs::Get<CurrencyPrefs>()->Gold().Value(), 700);
@@ -142,7 +142,7 @@ TEST_F(PrefSystemTest, AFailedWriteMarksTheRecordDirtyAgainAndTheNextSaveRetries
     std::filesystem::create_directories(FileOf("CurrencyPrefs") + "/blocker");
     Prefs::Get<CurrencyPrefs>()->Gold().SetValue(900);
     LoseFocusAndWait();
-    EXPECT_TRUE(h.Logs().InOrder(
+    EXPECT_TRUE(h->Logs().InOrder(
         {"[PrefIO] Serialize Error: ",
          "[PrefSystem] Save(CurrencyPrefs): the write failed; it is retried at the next save."}));
     EXPECT_TRUE(PrefSystem::IsDirty("CurrencyPrefs"));
@@ -163,11 +163,11 @@ TEST_F(PrefSystemTest, SavesAreWrittenOneAfterAnotherInTheOrderTheyWereTaken) {
     });
     CurrencyPrefs* currency = Prefs::Get<CurrencyPrefs>();
     currency->Gold().SetValue(1);
-    h.FocusLost();
+    h->FocusLost();
     ASSERT_TRUE(WaitFor([&] { return calls >= 1; }));
-    h.FocusGained();
+    h->FocusGained();
     currency->Gold().SetValue(2);
-    h.FocusLost();
+    h->FocusLost();
     // The second save waits for the first, so it cannot be overtaken by it.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(calls.load(), 1);
@@ -196,18 +196,18 @@ TEST_F(PrefSystemTest, AFailedWriteIsNotRetriedWhenANewerSnapshotWasTakenSince) 
     });
     CurrencyPrefs* currency = Prefs::Get<CurrencyPrefs>();
     currency->Gold().SetValue(1);
-    h.FocusLost();
+    h->FocusLost();
     ASSERT_TRUE(WaitFor([&] { return calls >= 1; }));
-    h.FocusGained();
+    h->FocusGained();
     currency->Gold().SetValue(2);
-    h.FocusLost();
+    h->FocusLost();
     releaseFirst.set_value(); // fails against the folder in its place
     ASSERT_TRUE(WaitFor([&] { return calls >= 2; }));
     std::filesystem::remove_all(blocker);
     releaseSecond.set_value();
     PrefSystem::WaitForWrites();
-    EXPECT_TRUE(h.Logs().Contains("[PrefIO] Serialize Error: "));
-    EXPECT_FALSE(h.Logs().Contains("retried at the next save"));
+    EXPECT_TRUE(h->Logs().Contains("[PrefIO] Serialize Error: "));
+    EXPECT_FALSE(h->Logs().Contains("retried at the next save"));
     EXPECT_FALSE(PrefSystem::IsDirty("CurrencyPrefs"));
     EXPECT_FALSE(PrefSystem::IsWriteFailing());
     Restart();
@@ -218,7 +218,7 @@ TEST_F(PrefSystemTest, QuitTakesTheSavePathAndWaitsForTheWriters) {
     PrefSystem::SetWriteHookForTests(
         [](const std::string&) { std::this_thread::sleep_for(std::chrono::milliseconds(30)); });
     Prefs::Get<CurrencyPrefs>()->Gold().SetValue(4242);
-    h.GetRuntime().Quit();
+    h->GetRuntime().Quit();
     EXPECT_TRUE(Exists(FileOf("CurrencyPrefs")));
     Restart();
     EXPECT_EQ(Prefs::Get<CurrencyPrefs>()->Gold().Value(), 4242);
@@ -226,10 +226,10 @@ TEST_F(PrefSystemTest, QuitTakesTheSavePathAndWaitsForTheWriters) {
 
 TEST_F(PrefSystemTest, QuitWithoutFocusStillSavesWhatChangedSinceTheLossOfFocus) {
     Prefs::Get<CurrencyPrefs>()->Gold().SetValue(10);
-    h.FocusLost();
+    h->FocusLost();
     Prefs::Get<CurrencyPrefs>()->Gold().SetValue(11);
     Prefs::Get<SimplePrefs>()->Set("after_focus_loss", true);
-    h.GetRuntime().Quit();
+    h->GetRuntime().Quit();
     Restart();
     EXPECT_EQ(Prefs::Get<CurrencyPrefs>()->Gold().Value(), 11);
     EXPECT_TRUE(Prefs::Get<SimplePrefs>()->Get<bool>("after_focus_loss", false));
@@ -237,10 +237,10 @@ TEST_F(PrefSystemTest, QuitWithoutFocusStillSavesWhatChangedSinceTheLossOfFocus)
 
 TEST_F(PrefSystemTest, AutoSaveWritesTheDirtyRecordsEveryIntervalOfGameTime) {
     Prefs::Get<CurrencyPrefs>()->Gold().SetValue(321);
-    h.Advance(PrefSystem::AutoSaveInterval * 0.5);
+    h->Advance(PrefSystem::AutoSaveInterval * 0.5);
     PrefSystem::WaitForWrites();
     EXPECT_FALSE(Exists(FileOf("CurrencyPrefs"))) << "not before the interval";
-    h.Advance(PrefSystem::AutoSaveInterval * 0.6);
+    h->Advance(PrefSystem::AutoSaveInterval * 0.6);
     PrefSystem::WaitForWrites();
     EXPECT_TRUE(Exists(FileOf("CurrencyPrefs")));
     EXPECT_FALSE(Exists(FileOf("SimplePrefs"))) << "only dirty records";
@@ -249,10 +249,10 @@ TEST_F(PrefSystemTest, AutoSaveWritesTheDirtyRecordsEveryIntervalOfGameTime) {
     // Game time, not the clock: a stopped game saves nothing new; the next interval saves the next change.
     std::filesystem::remove(FileOf("CurrencyPrefs"));
     Prefs::Get<SimplePrefs>()->Set("later", true);
-    h.AdvanceUtc(60);
+    h->AdvanceUtc(60);
     PrefSystem::WaitForWrites();
     EXPECT_FALSE(Exists(FileOf("SimplePrefs")));
-    h.Advance(PrefSystem::AutoSaveInterval);
+    h->Advance(PrefSystem::AutoSaveInterval);
     PrefSystem::WaitForWrites();
     EXPECT_TRUE(Exists(FileOf("SimplePrefs")));
     EXPECT_FALSE(Exists(FileOf("CurrencyPrefs"))) << "unchanged since its last save";
@@ -278,7 +278,7 @@ TEST_F(PrefSystemTest, ASaveThatCannotWriteOneRecordWritesNoneAndSaysSoOnce) {
     EXPECT_TRUE(PrefSystem::IsWriteFailing());
     ASSERT_EQ(raised.size(), 1u) << "said once, not at every retry";
     EXPECT_TRUE(raised[0].starts_with("[PrefIO] Serialize Error: "));
-    EXPECT_EQ(h.Logs().Count("[PrefIO] Serialize Error: "), 1);
+    EXPECT_EQ(h->Logs().Count("[PrefIO] Serialize Error: "), 1);
     EXPECT_FALSE(Exists(PathOf(eng::Files::TempNameFor("CurrencyPrefs.dat")))) << "nothing left staged";
     Restart();
     EXPECT_EQ(Prefs::Get<CurrencyPrefs>()->Gold().Value(), 1) << "the old save, whole";
@@ -290,7 +290,7 @@ TEST_F(PrefSystemTest, ASaveThatCannotWriteOneRecordWritesNoneAndSaysSoOnce) {
     std::filesystem::remove_all(blocker);
     LoseFocusAndWait();
     EXPECT_FALSE(PrefSystem::IsWriteFailing());
-    EXPECT_TRUE(h.Logs().Contains("[PrefSystem] The records are written again."));
+    EXPECT_TRUE(h->Logs().Contains("[PrefSystem] The records are written again."));
     Restart();
     EXPECT_EQ(Prefs::Get<CurrencyPrefs>()->Gold().Value(), 7);
     EXPECT_FALSE(Prefs::Get<SimplePrefs>()->Get<bool>("flag", true));
@@ -302,22 +302,22 @@ TEST_F(PrefSystemTest, ClearingARecordSetsItsDefaultsMarksItAndSaysSo) {
     PrefSystem::ClearPrefData("CurrencyPrefs");
     EXPECT_EQ(Prefs::Get<CurrencyPrefs>()->Gold().Value(), 500);
     EXPECT_TRUE(PrefSystem::IsDirty("CurrencyPrefs"));
-    EXPECT_TRUE(h.Logs().ContainsExact("[PrefSystem] PrefData(CurrencyPrefs) is cleared."));
-    h.Logs().Clear();
+    EXPECT_TRUE(h->Logs().ContainsExact("[PrefSystem] PrefData(CurrencyPrefs) is cleared."));
+    h->Logs().Clear();
     PrefSystem::ClearAllPrefData();
-    EXPECT_EQ(h.Logs().Count(") is cleared."), int(PrefSystem::PrefKeys().size()));
+    EXPECT_EQ(h->Logs().Count(") is cleared."), int(PrefSystem::PrefKeys().size()));
 }
 
 TEST_F(PrefSystemTest, UnknownKeysAndClassesAreLoggedAndChangeNothing) {
     EXPECT_EQ(Prefs::Get<UnlistedPrefs>(), nullptr);
-    EXPECT_TRUE(h.Logs().ContainsExact("[PrefSystem] Get<UnlistedPrefs>(): PrefData is not registered."));
+    EXPECT_TRUE(h->Logs().ContainsExact("[PrefSystem] Get<UnlistedPrefs>(): PrefData is not registered."));
     Prefs::Save("Nothing", true);
-    EXPECT_TRUE(h.Logs().ContainsExact("[PrefSystem] Save(Nothing): Data is not loaded."));
+    EXPECT_TRUE(h->Logs().ContainsExact("[PrefSystem] Save(Nothing): Data is not loaded."));
     Prefs::Load("Nothing");
-    EXPECT_TRUE(h.Logs().ContainsExact("[PrefSystem] Load<Nothing>(): Type is not found"));
-    h.Logs().Clear();
+    EXPECT_TRUE(h->Logs().ContainsExact("[PrefSystem] Load<Nothing>(): Type is not found"));
+    h->Logs().Clear();
     Prefs::OnChanged("Nothing");
-    EXPECT_TRUE(h.Logs().Lines().empty());
+    EXPECT_TRUE(h->Logs().Lines().empty());
     EXPECT_FALSE(PrefSystem::IsDirty("Nothing"));
 }
 
@@ -350,8 +350,8 @@ TEST_F(PrefSystemTest, InitializeTwiceLoadsNothingAndCreatesOneReceiver) {
     Prefs::Initialize();
     Prefs::Initialize();
     EXPECT_EQ(loaded, PrefSystem::PrefKeys());
-    EXPECT_EQ(CountReceivers(h.GetEngine()), 1);
-    EXPECT_EQ(h.Logs().Count("pref initialize"), 2); // once at set-up, once after the reset
+    EXPECT_EQ(CountReceivers(h->GetEngine()), 1);
+    EXPECT_EQ(h->Logs().Count("pref initialize"), 2); // once at set-up, once after the reset
     EXPECT_TRUE(Prefs::IsInitialized());
 }
 

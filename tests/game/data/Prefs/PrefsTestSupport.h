@@ -13,11 +13,14 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/testing/Harness.h"
 #include "frame/managers/GameEvents.h"
+#include "tests/game/TestWorld.h"
 
-class PrefsTest : public ::testing::Test {
+class PrefsTest : public TestWorld {
 protected:
     /// A player whose records were saved once and whose files are gone again: every record is loaded and
     /// clean, and the data folder is empty, so each test sees only the marks and files it makes.
+    PrefsTest() : TestWorld(eng::Harness::Options{}) {}
+
     void SetUp() override {
         Prefs::Initialize();
         PrefSystem::SaveAll(false);
@@ -25,18 +28,14 @@ protected:
         eng::MainThreadQueue::Default().Drain();
         PrefSystem::DeleteAll();
     }
-    void TearDown() override {
-        PrefSystem::SetWriteHookForTests(nullptr);
-        Prefs::ResetForTests();
-        GameEvents::ClearAll();
-    }
+    void TearDown() override { EndWorld(); }
 
     /// A loss of focus (the game's save trigger), then the writes finish and their reports are handled.
     void LoseFocusAndWait() {
-        h.FocusLost();
+        h->FocusLost();
         PrefSystem::WaitForWrites();
         eng::MainThreadQueue::Default().Drain();
-        h.FocusGained();
+        h->FocusGained();
     }
     /// The next run on the same data folder: every record is read from its file again.
     void Restart() {
@@ -44,7 +43,7 @@ protected:
         Prefs::Initialize();
     }
 
-    std::string PathOf(const std::string& name) const { return h.DataDir() + "/" + name; }
+    std::string PathOf(const std::string& name) const { return h->DataDir() + "/" + name; }
     std::string FileOf(const std::string& key) const { return PathOf(key + ".dat"); }
 
     static bool Exists(const std::string& path) { return std::ifstream(path).good(); }
@@ -56,6 +55,4 @@ protected:
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
-
-    eng::Harness h;
 };

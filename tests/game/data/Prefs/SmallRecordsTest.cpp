@@ -127,7 +127,7 @@ TEST_F(SmallRecordsTest, SimpleUnsupportedTypesAreLoggedAndChangeNothing) {
     SimplePrefs* simple = Prefs::Get<SimplePrefs>();
     simple->Set("ratio", 0.5);
     EXPECT_EQ(simple->Get("ratio", 2.0), 2.0);
-    EXPECT_TRUE(h.Logs().ContainsExact("[SimplePrefs] Unsupported type: double"));
+    EXPECT_TRUE(h->Logs().ContainsExact("[SimplePrefs] Unsupported type: double"));
     EXPECT_FALSE(simple->HasKey("ratio"));
     EXPECT_FALSE(PrefSystem::IsDirty("SimplePrefs"));
 }

@@ -21,11 +21,11 @@
 #include "frame/assets/ResourceManager.h"
 #include "frame/managers/GameEvents.h"
 #include "sdk/Sdk.h"
+#include "tests/game/TestWorld.h"
 
-class FrameAssetsFixture : public ::testing::Test {
+class FrameAssetsFixture : public TestWorld {
 protected:
     void SetUp() override {
-        sdk::Sdk::Reset();
         h = std::make_unique<eng::Harness>();
         _root = h->DataDir() + "/assets";
         eng::AssetRoots::SetShipped(_root + "/shipped");
@@ -35,11 +35,7 @@ protected:
     }
     void TearDown() override {
         resources.reset();
-        h.reset();
-        eng::Prefabs::ClearCache();
-        eng::AssetRoots::Reset();
-        GameEvents::ClearAll();
-        sdk::Sdk::Reset();
+        EndWorld();
     }
 
     void Ship(const std::string& relative, const std::string& text) {
@@ -112,7 +108,6 @@ protected:
         *result = co_await std::move(load);
     }
 
-    std::unique_ptr<eng::Harness> h;
     std::unique_ptr<ResourceManager> resources;
 
 private:

@@ -52,7 +52,7 @@ TEST_F(GameResLoaderTest, RewardTypesGiveTheirIcons) {
         auto expected = c.sprite.empty() ? nullptr : Art(c.sprite);
         EXPECT_EQ(GameResLoader::Item(c.type, c.text), expected);
     }
-    EXPECT_TRUE(h->Logs().Contains("ToIntPair"));
+    EXPECT_TRUE(h->Logs().Contains("[GameResLoader] invalid item text 'x_2'"));
 
     RewardItem item(RewardType::BoardItem, "101_2", 1);
     EXPECT_EQ(GameResLoader::Item(item), Art("item_101_2"));

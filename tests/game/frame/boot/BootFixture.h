@@ -38,11 +38,8 @@ protected:
     static constexpr double FRAME = 1.0 / 60.0;
 
     BootFixture() {
-        ResetStatics();
-        eng::Platform::SetLanguageOverride("en");
-        eng::Platform::SetRegionOverride("FR");
-        records = std::make_shared<MemoryFrameRecords>();
-        FrameRecords::Set(records);
+        SetDevice("FR");
+        records = UseMemoryRecords();
         InstallNetworkFakes();
         h = std::make_unique<eng::Harness>();
         GameStartup::RegisterTypes();
@@ -51,30 +48,7 @@ protected:
     ~BootFixture() override {
         // The run ends as the game's does, while Main and its managers still live.
         h->GetRuntime().Quit();
-        Halvmark::Preference::Prefs::ResetForTests();
-        PrefSystem::WaitForWrites();
-        Prefs::ResetForTests();
-        Main::ResetForTests();
-        h.reset();
-        ResetStatics();
-        FrameRecords::Set(nullptr);
-        NetworkConfigSO::SetInstance(nullptr);
-    }
-
-    static void ResetStatics() {
-        sdk::Sdk::Reset();
-        MainInitializer::ResetForTests();
-        ProjectWorkflowSO::ResetForTests();
-        Haptic::ResetForTests();
-        GameEvents::ClearAll();
-        ResetPlatformServices();
-        NetworkManager::ResetForTests();
-        NetworkConnectionManager::ResetForTests();
-        NetworkEvent::ResetForTests();
-        eng::NetProbes::ResetForTests();
-        eng::Platform::ResetForTests();
-        eng::Resources::UnloadAll();
-        eng::Prefabs::ClearCache();
+        EndWorld();
     }
 
     /// The whole game from its boot scene, as the game binary starts it.

@@ -41,12 +41,6 @@ protected:
         EXPECT_TRUE(Events().IsEnabled());
         return Events();
     }
-    std::vector<sdk::CallRecord> Tracked(const std::string& name) const {
-        std::vector<sdk::CallRecord> found;
-        for (const auto& record : sdk::Sdk::StandIns().eventAnalytics.Recorder().Find("track"))
-            if (record.name == name) found.push_back(record);
-        return found;
-    }
     /// An energy-shop offer requested now, with the stored advertising id.
     AdsProperty AdContext() {
         eng::KeyValueStore::SetString("ad_id", "ad-id-1");

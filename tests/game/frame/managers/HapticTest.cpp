@@ -8,21 +8,13 @@
 #include "engine/testing/Harness.h"
 #include "frame/managers/Haptic.h"
 #include "sdk/Sdk.h"
+#include "tests/game/TestWorld.h"
 
 namespace {
 
-class HapticTest : public ::testing::Test {
+class HapticTest : public TestWorld {
 protected:
-    HapticTest() {
-        sdk::Sdk::Reset();
-        Haptic::ResetForTests();
-        h = std::make_unique<eng::Harness>();
-    }
-    ~HapticTest() override {
-        h.reset();
-        Haptic::ResetForTests();
-        sdk::Sdk::Reset();
-    }
+    HapticTest() : TestWorld(eng::Harness::Options{}) {}
 
     static const std::vector<int>& Durations() { return sdk::Sdk::StandIns().vibration.Durations(); }
     static void PlayAll() {
@@ -31,8 +23,6 @@ protected:
         Haptic::Medium();
         Haptic::Hard();
     }
-
-    std::unique_ptr<eng::Harness> h;
 };
 
 TEST_F(HapticTest, EveryStrengthVibratesOnlyWhileTheStoredSwitchIsOne) {

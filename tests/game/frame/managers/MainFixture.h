@@ -13,27 +13,16 @@
 #include "frame/managers/Main.h"
 #include "frame/managers/MemoryFrameRecords.h"
 #include "sdk/Sdk.h"
+#include "tests/game/TestWorld.h"
 
-class MainFixture : public ::testing::Test {
+class MainFixture : public TestWorld {
 protected:
     MainFixture() {
-        sdk::Sdk::Reset();
-        eng::Platform::ResetForTests();
-        eng::Platform::SetLanguageOverride("en");
-        eng::Platform::SetRegionOverride("FR");
-        records = std::make_shared<MemoryFrameRecords>();
-        FrameRecords::Set(records);
-        Haptic::ResetForTests();
+        SetDevice("FR");
+        records = UseMemoryRecords();
         h = std::make_unique<eng::Harness>();
     }
-    ~MainFixture() override {
-        Main::ResetForTests();
-        h.reset();
-        sdk::Sdk::Reset();
-        FrameRecords::Set(nullptr);
-        Haptic::ResetForTests();
-        eng::Platform::ResetForTests();
-    }
+    ~MainFixture() override { EndWorld(); }
 
     /// Main and its managers, then enough frames for the localization tables and the analytics start.
     void Boot(int frames = 6) {
@@ -42,5 +31,4 @@ protected:
     }
 
     std::shared_ptr<MemoryFrameRecords> records;
-    std::unique_ptr<eng::Harness> h;
 };

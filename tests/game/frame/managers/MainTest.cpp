@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "board/input/InputController.h"
+#include "board/scene/GameContentsManager.h"
 #include "data/DataManager.h"
+#include "data/MiniBoardScheduleProperty.h"
 #include "engine/async/FrameWaits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -14,6 +17,7 @@
 #include "frame/managers/LocalizationManager.h"
 #include "frame/managers/ScreenManager.h"
 #include "tests/game/frame/managers/MainFixture.h"
+#include "ui/UiServices.h"
 
 namespace {
 
@@ -212,3 +216,25 @@ TEST_F(MainTest, ScreenManagerFallsBackToTheMainCameraAfterClear) {
 }
 
 } // namespace
+
+// The hooks through which lower layers reach higher ones are connected by Main alone; a missing one would
+// leave the board playable under a popup, a gold shortfall silent or analytics without the running event.
+TEST_F(MainTest, ConnectsTheHooksBetweenTheLayers) {
+    Main::Instance();
+    h->Step(6);
+
+    UiServices::SetBoardInputAllowed(false);
+    EXPECT_FALSE(InputController::AllowInput);
+    UiServices::SetBoardInputAllowed(true);
+    EXPECT_TRUE(InputController::AllowInput);
+
+    EXPECT_FALSE(Main::Data()->AddGold(-1'000'000));
+    EXPECT_TRUE(h->Logs().Contains("UI_LowGold"));
+
+    EXPECT_EQ(FrameRecords::currentMiniBoardEvent(), "None");
+    MiniBoardScheduleProperty row;
+    row.type = MiniBoardEventType::Picnic;
+    Main::GameContents()->SetCurrentScheduleProperty(&row);
+    EXPECT_EQ(FrameRecords::currentMiniBoardEvent(), "Picnic");
+    Main::GameContents()->SetCurrentScheduleProperty(nullptr);
+}

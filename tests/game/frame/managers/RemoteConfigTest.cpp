@@ -11,22 +11,14 @@
 #include "sdk/AppAnalyticsStandIn.h"
 #include "sdk/PushStandIn.h"
 #include "sdk/RemoteConfigStandIn.h"
+#include "tests/game/TestWorld.h"
 
 namespace {
 
-class RemoteConfigTest : public ::testing::Test {
+class RemoteConfigTest : public TestWorld {
 protected:
-    RemoteConfigTest() {
-        VersionUpdateChecker::ResetForTests();
-        RemoteConfig::SetAttempted(0);
-        eng::Platform::SetAppVersion("1.2.9");
-    }
-    ~RemoteConfigTest() override {
-        client.reset();
-        VersionUpdateChecker::ResetForTests();
-        RemoteConfig::SetAttempted(0);
-        eng::Platform::ResetForTests();
-    }
+    RemoteConfigTest() : TestWorld(eng::Harness::Options{}) { eng::Platform::SetAppVersion("1.2.9"); }
+    ~RemoteConfigTest() override { client.reset(); }
 
     /// Fetches answer with these remote values.
     void Remote(sdk::Properties values) {
@@ -41,7 +33,6 @@ protected:
         remote.FetchScript().SetFallback(outcome);
     }
 
-    eng::Harness h;
     sdk::RemoteConfigStandIn remote;
     sdk::AppAnalyticsStandIn app;
     sdk::PushStandIn push;
@@ -79,30 +70,30 @@ TEST_F(RemoteConfigTest, NeedUpdateLogsBothVersionsAndKeepsTheRemoteText) {
     remote.SetDefaults({{RemoteConfig::VERSION_KEY, "\"1.2.10\""}});
     client->NeedUpdate();
     EXPECT_EQ(VersionUpdateChecker::Version(), "1.2.10");
-    EXPECT_TRUE(h.Logs().ContainsExact(
+    EXPECT_TRUE(h->Logs().ContainsExact(
         "[RemoteConfig] NeedUpdate(): RemoteVersion is 1.2.10, LocalVersion is 1.2.9"));
 }
 
 TEST_F(RemoteConfigTest, ForcedUpdateIsRecordedAndKeptForTheProcess) {
     Remote({{"AOS_Version", "1.2.10"}, {"ForceUpdate", true}});
     client->Initialize();
-    ASSERT_TRUE(h.StepUntil([&] { return client->Initialized(); }, 30));
-    EXPECT_TRUE(h.Logs().InOrder({"SUCCESS?", "SUCCESS", "need update o"}));
+    ASSERT_TRUE(h->StepUntil([&] { return client->Initialized(); }, 30));
+    EXPECT_TRUE(h->Logs().InOrder({"SUCCESS?", "SUCCESS", "need update o"}));
     EXPECT_TRUE(VersionUpdateChecker::IsSet());
     EXPECT_EQ(VersionUpdateChecker::Type(), VersionUpdateChecker::UpdateType::Force);
 
     RemoteConfig later(remote, app, push);
     Remote({{"AOS_Version", "1.2.11"}, {"ForceUpdate", false}});
     later.Initialize();
-    ASSERT_TRUE(h.StepUntil([&] { return later.Initialized(); }, 30));
+    ASSERT_TRUE(h->StepUntil([&] { return later.Initialized(); }, 30));
     EXPECT_EQ(VersionUpdateChecker::Type(), VersionUpdateChecker::UpdateType::Force);
 }
 
 TEST_F(RemoteConfigTest, EqualVersionNeedsNoUpdate) {
     Remote({{"AOS_Version", "1.2.9"}, {"ForceUpdate", true}});
     client->Initialize();
-    ASSERT_TRUE(h.StepUntil([&] { return client->Initialized(); }, 30));
-    EXPECT_TRUE(h.Logs().Contains("need update x"));
+    ASSERT_TRUE(h->StepUntil([&] { return client->Initialized(); }, 30));
+    EXPECT_TRUE(h->Logs().Contains("need update x"));
     EXPECT_FALSE(VersionUpdateChecker::IsSet());
     EXPECT_EQ(VersionUpdateChecker::Type(), VersionUpdateChecker::UpdateType::Optional);
 }
@@ -110,9 +101,9 @@ TEST_F(RemoteConfigTest, EqualVersionNeedsNoUpdate) {
 TEST_F(RemoteConfigTest, FailedFetchesAreRetriedSixTimesInAll) {
     FetchesEnd(sdk::RemoteConfigStandIn::FetchOutcome::Kind::Fail);
     client->Initialize();
-    h.Advance(5);
+    h->Advance(5);
     EXPECT_EQ(remote.Recorder().Count("fetch"), RemoteConfig::ATTEMPTED_MAX);
-    EXPECT_EQ(h.Logs().Count("[RemoteConfig] OnFetched(): Fetch encountered an error."), 6);
+    EXPECT_EQ(h->Logs().Count("[RemoteConfig] OnFetched(): Fetch encountered an error."), 6);
     EXPECT_EQ(RemoteConfig::Attempted(), 6);
     EXPECT_FALSE(client->Initialized());
 }
@@ -120,34 +111,34 @@ TEST_F(RemoteConfigTest, FailedFetchesAreRetriedSixTimesInAll) {
 TEST_F(RemoteConfigTest, CancelledFetchIsRetriedAfterHalfASecond) {
     FetchesEnd(sdk::RemoteConfigStandIn::FetchOutcome::Kind::Cancel);
     client->Initialize();
-    h.Step(2);
-    EXPECT_EQ(h.Logs().Count("[RemoteConfig] OnFetched(): Fetch canceled."), 1);
+    h->Step(2);
+    EXPECT_EQ(h->Logs().Count("[RemoteConfig] OnFetched(): Fetch canceled."), 1);
     EXPECT_EQ(remote.Recorder().Count("fetch"), 1);
-    h.Advance(0.6);
+    h->Advance(0.6);
     EXPECT_EQ(remote.Recorder().Count("fetch"), 2);
 }
 
 TEST_F(RemoteConfigTest, ADestroyedClientStopsRetrying) {
     FetchesEnd(sdk::RemoteConfigStandIn::FetchOutcome::Kind::Fail);
     client->Initialize();
-    h.Step(2);
+    h->Step(2);
     client.reset();
-    h.Advance(2);
+    h->Advance(2);
     EXPECT_EQ(remote.Recorder().Count("fetch"), 1);
 }
 
 TEST_F(RemoteConfigTest, AppServicesInitCompletesWithoutLoggingTheToken) {
     auto task = client->AppServicesInit();
-    ASSERT_TRUE(h.StepUntil([&] { return task.IsDone(); }, 60));
+    ASSERT_TRUE(h->StepUntil([&] { return task.IsDone(); }, 60));
     EXPECT_EQ(task.Status(), eng::TaskStatus::Succeeded);
     EXPECT_TRUE(client->AbInitialized());
     EXPECT_FALSE(push.Token().empty());
-    EXPECT_FALSE(h.Logs().Contains(push.Token()));
-    EXPECT_TRUE(h.Logs().Contains("[RemoteConfig] Received a push registration token"));
+    EXPECT_FALSE(h->Logs().Contains(push.Token()));
+    EXPECT_TRUE(h->Logs().Contains("[RemoteConfig] Received a push registration token"));
 
     push.DeliverMessage({"m1", "sender-7", "title", "body"});
-    h.Step(2);
-    EXPECT_TRUE(h.Logs().Contains("Received a new message from: sender-7"));
+    h->Step(2);
+    EXPECT_TRUE(h->Logs().Contains("Received a new message from: sender-7"));
 
     auto again = client->AppServicesInit();
     EXPECT_TRUE(again.IsDone());
@@ -159,18 +150,18 @@ TEST_F(RemoteConfigTest, AppServicesInitStopsWhenDependenciesAreMissing) {
     outcome.status = sdk::DependencyStatus::Missing;
     app.CheckScript().Push(outcome);
     auto task = client->AppServicesInit();
-    ASSERT_TRUE(h.StepUntil([&] { return task.IsDone(); }, 60));
+    ASSERT_TRUE(h->StepUntil([&] { return task.IsDone(); }, 60));
     EXPECT_FALSE(client->AbInitialized());
-    EXPECT_TRUE(h.Logs().Contains(sdk::DependencyStatusName(sdk::DependencyStatus::Missing)));
+    EXPECT_TRUE(h->Logs().Contains(sdk::DependencyStatusName(sdk::DependencyStatus::Missing)));
     EXPECT_EQ(remote.Recorder().Count("fetch"), 0);
 }
 
 TEST_F(RemoteConfigTest, AppServicesInitTimesOutAfterThreeSeconds) {
     FetchesEnd(sdk::RemoteConfigStandIn::FetchOutcome::Kind::Never);
     auto task = client->AppServicesInit();
-    h.Advance(2.5);
+    h->Advance(2.5);
     EXPECT_FALSE(task.IsDone());
-    h.Advance(1);
+    h->Advance(1);
     ASSERT_TRUE(task.IsDone());
     EXPECT_EQ(task.Status(), eng::TaskStatus::Failed);
     EXPECT_THROW(std::rethrow_exception(task.Error()), eng::TimeoutException);

@@ -6,16 +6,11 @@
 #include "engine/assets/AssetRoots.h"
 #include "engine/base/Log.h"
 #include "services/network/NetworkConfigSO.h"
+#include "tests/game/TestWorld.h"
 
 namespace {
 
-class NetworkConfigTest : public ::testing::Test {
-protected:
-    ~NetworkConfigTest() override {
-        NetworkConfigSO::SetInstance(nullptr);
-        eng::AssetRoots::Reset();
-    }
-};
+using NetworkConfigTest = TestWorld;
 
 TEST_F(NetworkConfigTest, ReleaseSettingsAreShipped) {
     auto config = NetworkConfigSO::Load("NetworkConfig");

@@ -20,6 +20,7 @@
 #include "services/network/NetworkConnectionManager.h"
 #include "services/network/NetworkEvent.h"
 #include "services/network/NetworkManager.h"
+#include "tests/game/TestWorld.h"
 
 /// The settings of the tests: loopback targets only, and the release pauses (100 ms, x1.5, up to 5000 ms).
 inline eng::Json TestNetworkConfig() {
@@ -42,7 +43,7 @@ template <class T> T ValueOf(eng::Task<T>& task) {
     return *value;
 }
 
-class NetworkFixture : public ::testing::Test {
+class NetworkFixture : public TestWorld {
 protected:
     NetworkFixture() : workers(1, queue), scheduler(&workers, &queue) {
         eng::TaskScheduler::SetCurrent(&scheduler);
@@ -52,14 +53,8 @@ protected:
         eng::NetProbes::SetPing(pinger);
         UseConfig(TestNetworkConfig());
     }
-    ~NetworkFixture() override {
-        NetworkManager::ResetForTests();
-        NetworkConnectionManager::ResetForTests();
-        NetworkEvent::ResetForTests();
-        NetworkConfigSO::SetInstance(nullptr);
-        eng::NetProbes::ResetForTests();
-        eng::MonotonicClock::SetSource(nullptr);
-    }
+    /// While the scheduler and the workers still run: the checker's tasks end on them.
+    ~NetworkFixture() override { EndWorld(); }
 
     /// Installs settings and makes the checker build its validators from them on next use.
     void UseConfig(const eng::Json& json) {

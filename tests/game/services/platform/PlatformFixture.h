@@ -19,29 +19,12 @@ protected:
     static constexpr const char* SCENE = "PlatformServicesTest";
 
     PlatformFixture() {
-        ResetStatics();
-        sdk::Sdk::Reset();
         InstallNetworkFakes();
         h = std::make_unique<eng::Harness>();
         if (!eng::SceneManager::IsRegistered(SCENE)) eng::SceneManager::Register(SCENE, [](eng::Scene&) {});
         EXPECT_TRUE(h->LoadScene(SCENE));
     }
-    ~PlatformFixture() override {
-        ResetStatics();
-        h.reset();
-        sdk::Sdk::Reset();
-        NetworkManager::ResetForTests();
-        NetworkConnectionManager::ResetForTests();
-        NetworkEvent::ResetForTests();
-        NetworkConfigSO::SetInstance(nullptr);
-        eng::NetProbes::ResetForTests();
-        eng::Resources::UnloadAll();
-    }
-
-    static void ResetStatics() {
-        ResetPlatformServices();
-        InterstitialCondition::RemainTime = 0;
-    }
+    ~PlatformFixture() override { EndWorld(); }
 
     /// Every probe of a network check answers that the network is there.
     void Online() {

@@ -1,4 +1,4 @@
-#include "frame/boot/InstallCheck.h"
+#include "data/InstallCheck.h"
 
 #include <array>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "data/AdsProperty.h"
+#include "frame/types/AdsProperty.h"
 
 #include "engine/base/KeyValueStore.h"
 

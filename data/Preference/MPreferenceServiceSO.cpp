@@ -1,4 +1,4 @@
-#include "frame/boot/MPreferenceServiceSO.h"
+#include "data/Preference/MPreferenceServiceSO.h"
 
 #include "data/Preference/Prefs.h"
 

@@ -12,7 +12,7 @@
 #include "data/Prefs/BuildSettings.h"
 #include "engine/assets/AssetRoots.h"
 #include "engine/render/Font.h"
-#include "frame/boot/InstallCheck.h"
+#include "data/InstallCheck.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-/// The preference module: starts the framework's preference store with its settings.
+/// The start-up module of the framework's preference store: starts the store with its settings.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "data/RewardType.h"
+#include "frame/types/RewardType.h"
 
 namespace eng {
 template <class T> class NrbfClass;

@@ -1,4 +1,4 @@
-#include "data/NumberText.h"
+#include "frame/utilities/NumberText.h"
 
 #include <algorithm>
 #include <cctype>
