@@ -82,13 +82,13 @@ template <class T> void ReadAndResave(std::span<const uint8_t> bytes) {
 /// A record as the save library reads it (defaults on any failure, then rebound): it must save, and what it
 /// saves must read back to the same bytes.
 template <class T> void ReadRecord(std::span<const uint8_t> bytes) {
-    bool failed = false;
-    std::unique_ptr<T> record = PrefIO::DeserializeFromBytes<T>(bytes, &failed);
+    std::unique_ptr<T> record = PrefIO::DeserializeFromBytes<T>(bytes);
     if (!record) std::abort();
     auto saved = PrefIO::SerializeToBytes(*record);
     if (!saved.Ok()) std::abort();
-    std::unique_ptr<T> back = PrefIO::DeserializeFromBytes<T>(saved.Value(), &failed);
-    if (failed) std::abort();
+    bool backFailed = false;
+    std::unique_ptr<T> back = PrefIO::DeserializeFromBytes<T>(saved.Value(), &backFailed);
+    if (backFailed) std::abort();
     auto again = PrefIO::SerializeToBytes(*back);
     if (!again.Ok() || again.Value() != saved.Value()) std::abort();
 }
