@@ -3,9 +3,11 @@
 // hand-ins, sells) and starts it again on the same data folder each time. After every kill: each save file
 // reads and none was set aside, everything seen saved on disk before the kill is still there, and the records
 // on disk belong together (no record of one save beside an older one of another). Prints its figures at the
-// end and writes them to --figures.
+// end and writes them to --figures. --kill-after gives the range of seconds a run plays before its kill: a
+// sanitized build starts several times slower and needs a later one.
 //
-//   crash_test --game build/app/quillhaven [--kills 36] [--seconds 60] [--seed 7] [--figures FILE] [--keep]
+//   crash_test --game build/app/quillhaven [--kills 36] [--seconds 60] [--seed 7] [--kill-after 0.3 1.6]
+//              [--figures FILE] [--keep]
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +49,7 @@ struct Options {
     int kills = 36;
     double seconds = 60;
     unsigned seed = 7;
+    double killAfterMin = 0.3, killAfterMax = 1.6;
     std::string figures;
     bool keep = false;
 };
@@ -228,14 +231,18 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.seconds = std::atof(value().c_str());
         else if (arg == "--seed")
             options.seed = unsigned(std::atoi(value().c_str()));
-        else if (arg == "--figures")
+        else if (arg == "--kill-after") {
+            options.killAfterMin = std::atof(value().c_str());
+            options.killAfterMax = std::atof(value().c_str());
+        } else if (arg == "--figures")
             options.figures = value();
         else if (arg == "--keep")
             options.keep = true;
         else
             return false;
     }
-    return !options.game.empty() && options.kills > 0;
+    return !options.game.empty() && options.kills > 0 && options.killAfterMin > 0 &&
+           options.killAfterMax > options.killAfterMin;
 }
 
 } // namespace
@@ -244,7 +251,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: crash_test --game BINARY [--kills N] [--seconds S] [--seed N] "
-                             "[--figures FILE] [--keep]\n");
+                             "[--kill-after MIN MAX] [--figures FILE] [--keep]\n");
         return 2;
     }
     eng::Log::SetConsole(false);
@@ -257,7 +264,7 @@ int main(int argc, char** argv) {
 
     const auto started = Clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
-    std::uniform_real_distribution<double> killAfter(0.3, 1.6);
+    std::uniform_real_distribution<double> killAfter(options.killAfterMin, options.killAfterMax);
     std::vector<std::string> failures;
     int kills = 0, terminations = 0, cleanExits = 0, runs = 0, checks = 0, savesSeen = 0;
     int64_t bestSeen = 0;
