@@ -1,6 +1,7 @@
-// Saving every save record and the key-value store on a loss of focus with a full board: the main thread's
-// part alone (flush, the snapshot of each record's bytes, the hand-over to its writer thread). The budget is
-// 2 ms.
+// Saving the save records with a full board: the main thread's part alone (flush, the copy of each record's
+// object graph, the hand-over to the writer), for all 16 records with the key-value store, as on a loss of
+// focus, and for the records one move on the board leaves dirty, which is what an auto-save during play
+// writes. The budget is 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -105,6 +106,22 @@ void BM_SaveAllRecordsMainThread(benchmark::State& state) {
     state.counters["max_us"] = maxUs;
 }
 BENCHMARK(BM_SaveAllRecordsMainThread)->Unit(benchmark::kMicrosecond);
+
+void BM_AutoSaveAfterASpawn(benchmark::State& state) {
+    SaveWorld world;
+    PrefSystem::SaveAll(true);
+    PrefSystem::WaitForWrites();
+    for (auto _ : state) {
+        // A spawn changes the board, the energy and the action log.
+        for (const char* key : {BoardPrefs::KEY, CurrencyPrefs::KEY, ActionLogPrefs::KEY})
+            PrefSystem::OnChanged(key);
+        PrefSystem::SaveAll(false);
+        state.PauseTiming();
+        PrefSystem::WaitForWrites();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AutoSaveAfterASpawn)->Unit(benchmark::kMicrosecond);
 
 void BM_FullBoardSnapshot(benchmark::State& state) {
     SaveWorld world;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "data/CSVReader.h"
+#include "engine/assets/AssetRoots.h"
 #include "engine/base/Log.h"
 
 std::string TableLoader::TableName(std::string_view resourcePath) {
@@ -15,7 +16,7 @@ std::string TableLoader::TableName(std::string_view resourcePath) {
 }
 
 std::string TableLoader::TablePath(std::string_view resourcePath) {
-    return std::string(QH_ASSETS_DIR "/tables/") + TableName(resourcePath) + ".csv";
+    return eng::AssetRoots::ShippedPath("tables/" + TableName(resourcePath) + ".csv");
 }
 
 std::optional<std::vector<CsvRowMap>> TableLoader::ReadRows(std::string_view resourcePath) {
@@ -26,6 +27,9 @@ std::optional<std::vector<CsvRowMap>> TableLoader::ReadRows(std::string_view res
     return rows;
 }
 
-void TableLoader::LogSkippedRow(std::string_view resourcePath, std::size_t rowIndex) {
-    eng::Log::ErrorF("[LoadTable] {}: data row {} left out", resourcePath, rowIndex + 1);
+void TableLoader::LogSkippedRow(std::string_view resourcePath, std::size_t rowIndex, std::string_view why) {
+    if (why.empty())
+        eng::Log::ErrorF("[LoadTable] {}: data row {} left out", resourcePath, rowIndex + 1);
+    else
+        eng::Log::ErrorF("[LoadTable] {}: data row {} left out: {}", resourcePath, rowIndex + 1, why);
 }

@@ -1,5 +1,6 @@
 #pragma once
 /// Loads a table asset by its resource path from the shipped CSV files, once per path.
+#include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,18 +18,18 @@ public:
     /// a popup's "parade_snowflake" stays itself); the root assets "DefaultBoardData" and
     /// "OrderWaveDatabase" are default_board and order_wave.
     static std::string TableName(std::string_view resourcePath);
-    /// QH_ASSETS_DIR "/tables/<name>.csv".
+    /// "tables/<name>.csv" in the shipped assets folder.
     static std::string TablePath(std::string_view resourcePath);
     /// The rows of the table's file; nothing when the file is missing (logged by the CSV reader).
     static std::optional<std::vector<CsvRowMap>> ReadRows(std::string_view resourcePath);
-    static void LogSkippedRow(std::string_view resourcePath, std::size_t rowIndex);
+    static void LogSkippedRow(std::string_view resourcePath, std::size_t rowIndex, std::string_view why = {});
 };
 
 /// The table of the resource path, read on the first call and the same object on every later one; null when
 /// its file is missing. A BaseDataSo table (one with a Row type) is cleared and filled row by row, leaving
-/// out rows whose import fails, then its OnLoaded (when it has one) checks the rows together; a table with a
-/// `key` field gets the table's name as its key. Any other T
-/// builds itself from the rows with a static Build(rows).
+/// out (with an error log) rows whose import fails or throws, then its OnLoaded (when it has one) checks the
+/// rows together; a table with a `key` field gets the table's name as its key. Any other T builds itself from
+/// the rows with a static Build(rows).
 template <class T> std::shared_ptr<T> LoadTable(std::string_view resourcePath) {
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<T>, std::less<>> loaded;
@@ -45,10 +46,16 @@ template <class T> std::shared_ptr<T> LoadTable(std::string_view resourcePath) {
             table->key = TableLoader::TableName(resourcePath);
         for (std::size_t i = 0; i < rows->size(); ++i) {
             auto row = std::make_shared<typename T::Row>();
-            if (row->FromCsv((*rows)[i]))
-                table->AddItem(row);
-            else
-                TableLoader::LogSkippedRow(resourcePath, i);
+            try {
+                if (row->FromCsv((*rows)[i])) {
+                    table->AddItem(row);
+                    continue;
+                }
+            } catch (const std::exception& e) {
+                TableLoader::LogSkippedRow(resourcePath, i, e.what());
+                continue;
+            }
+            TableLoader::LogSkippedRow(resourcePath, i);
         }
         if constexpr (requires(T & t) { t.OnLoaded(); }) table->OnLoaded();
     } else {

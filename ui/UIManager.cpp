@@ -11,15 +11,19 @@
 #include "frame/assets/PoolManager.h"
 #include "frame/managers/GameEvents.h"
 #include "frame/managers/Main.h"
+#include "ui/SaveFailureNotice.h"
 #include "ui/UiComponentTypes.h"
 #include "ui/UiServices.h"
 
 UIManager::UIManager() = default;
-UIManager::~UIManager() = default;
+UIManager::~UIManager() {
+    SaveFailureNotice::Uninstall(this);
+}
 
 bool UIManager::Initialize() {
     if (!ContentManager::Initialize()) return false;
     UiComponentTypes::Register();
+    SaveFailureNotice::Install(this);
     if (Main::Instance()) Main::StartRoutine(WatchOpenList());
     return true;
 }

@@ -8,11 +8,13 @@
 #include "data/Preference/PreferenceEncrypt.h"
 #include "data/Preference/PreferenceIO.h"
 #include "data/Preference/PreferenceIOUtility.h"
+#include "data/Preference/Prefs.h"
 #include "engine/async/BackgroundWriter.h"
 #include "engine/async/FrameWaits.h"
 #include "engine/async/TaskScheduler.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -26,6 +28,9 @@ struct FileEntry {
     std::unique_ptr<PreferenceService> service;
     bool loaded = false;
     bool saveRequired = false;
+    /// Number of the newest save handed to a writer; a failed write marks the file again only if no newer
+    /// save was handed over since.
+    uint64_t lastSave = 0;
 };
 
 struct ControllerState {
@@ -36,6 +41,8 @@ struct ControllerState {
     std::unordered_map<std::type_index, std::string> typeToFile;
     eng::Event<const std::string&> onDataLoaded;
     eng::WeakRef<eng::GameObject> receiver;
+    /// Failed-write reports carry it, so one from before ResetForTests is ignored.
+    uint64_t generation = 1;
 };
 
 ControllerState& State() {
@@ -59,14 +66,14 @@ FileEntry* Entry(const std::string& fileName) {
 bool KeepDamagedFileAside(const std::string& fileName) {
     auto exists = eng::Files::Exists(fileName);
     if (exists && !exists.Value()) return true;
-    auto moved = exists ? eng::Files::RenameAside(fileName) : eng::Status(exists.Err());
+    auto moved = exists ? eng::Files::RenameAside(fileName) : eng::Result<std::string>(exists.Err());
     if (!moved) {
         eng::Log::Error("[PreferenceController] The unreadable preference file '" + fileName +
                         "' could not be kept aside, so it is not replaced: " + moved.ErrorText());
         return false;
     }
     eng::Log::Warning("[PreferenceController] The unreadable preference file '" + fileName +
-                      "' is kept as '" + fileName + ".bad'.");
+                      "' is kept as '" + moved.Value() + "'.");
     return true;
 }
 
@@ -118,8 +125,15 @@ void PreferenceController::CreateLifecycleReceiver() {
     if (!object) return;
     object->SetHidden(true);
     auto* receiver = object->AddComponent<LifecycleReceiver>();
-    // The quit path saves through the loss of focus first; the writes it started must end before the exit.
-    engine->Quitting().AddOwned(receiver, [] { WaitForWrites(); });
+    // Every quit saves what changed since the last save, focused or not, and ends only when it is written.
+    engine->Quitting().AddOwned(receiver, [] {
+        const auto& files = State().files;
+        if (std::any_of(files.begin(), files.end(),
+                        [](const auto& file) { return file.second.saveRequired; }))
+            Prefs::RaiseOnPreviousSaveAction();
+        SaveAll(false);
+        WaitForWrites();
+    });
     State().receiver = object;
     ValidateAutoSave(*receiver);
 }
@@ -190,17 +204,29 @@ void PreferenceController::Save(const std::string& fileName, bool forceSave) {
         service.SetDamaged(false);
     }
     service.Flush();
-    entry->saveRequired = false;
     auto bytes = PreferenceIOUtility::SerializeToBytes(service);
     if (!bytes) return;
+    entry->saveRequired = false;
+    const uint64_t save = ++entry->lastSave;
     PreferenceService::PreferenceFileInfo info = service.Info();
     if (!State().setting->SaveUseThread()) {
-        PreferenceIO::WriteBytes(info, *bytes);
+        if (!PreferenceIO::WriteBytes(info, *bytes)) MarkAfterFailedWrite(State().generation, fileName, save);
         return;
     }
-    const std::string lane = info.PreferenceFileName;
-    Writer().Write(
-        lane, [info = std::move(info), bytes = std::move(*bytes)] { PreferenceIO::WriteBytes(info, bytes); });
+    Writer().Write(fileName, [info = std::move(info), bytes = std::move(*bytes), fileName, save,
+                              generation = State().generation] {
+        if (PreferenceIO::WriteBytes(info, bytes)) return;
+        eng::MainThreadQueue::Default().Post(
+            [generation, fileName, save] { MarkAfterFailedWrite(generation, fileName, save); });
+    });
+}
+
+void PreferenceController::MarkAfterFailedWrite(uint64_t generation, const std::string& fileName,
+                                                uint64_t save) {
+    if (generation != State().generation) return;
+    FileEntry* entry = Entry(fileName);
+    if (!entry || entry->lastSave != save) return;
+    entry->saveRequired = true;
 }
 
 void PreferenceController::SaveAll(bool forceSave) {
@@ -225,7 +251,9 @@ void PreferenceController::ResetForTests() {
     WaitForWrites();
     ControllerState& s = State();
     if (eng::GameObject* receiver = s.receiver.Get()) eng::GameObject::DestroyImmediate(receiver);
+    const uint64_t generation = s.generation;
     s = ControllerState{};
+    s.generation = generation + 1;
 }
 
 PreferenceService* PreferenceController::LoadedService(const std::string& fileName) {

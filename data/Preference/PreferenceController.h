@@ -60,7 +60,8 @@ public:
 
     static void Load(const std::string& fileName);
     static void LoadAll();
-    /// Writes the file when it is marked (or forceSave) and has been loaded; clears its mark.
+    /// Writes the file when it is marked (or forceSave) and has been loaded; clears its mark, which a failed
+    /// write sets again (unless the file was saved again since), so the next save retries.
     static void Save(const std::string& fileName, bool forceSave);
     static void SaveAll(bool forceSave);
     /// Marks a registered file for the next save; unknown names are ignored.
@@ -80,6 +81,7 @@ private:
     static eng::Task<> AutoSaveRoutine(double delaySeconds);
     static void InitClearAllPreferenceService();
     static void InitClearPreferenceService(const std::string& fileName);
+    static void MarkAfterFailedWrite(uint64_t generation, const std::string& fileName, uint64_t save);
 
     /// The file's service, read first if needed; null (logged) for an unregistered name.
     static PreferenceService* LoadedService(const std::string& fileName);

@@ -24,6 +24,8 @@ public:
     IntPair Peek() const;
     bool IsEmpty() const { return _itemStack.empty(); }
     int Count() const { return int(_itemStack.size()); }
+    /// Every entry, bottom first.
+    const std::vector<std::string>& Entries() const { return _itemStack; }
     /// Empties the stack; marks the record dirty.
     void Clear() override;
 

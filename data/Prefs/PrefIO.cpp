@@ -1,9 +1,12 @@
 #include "data/Prefs/PrefIO.h"
 
 #include "data/Prefs/PrefEncrypt.h"
+#include "data/Prefs/PrefSystem.h"
 #include "data/SaveFile.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
+
+#include <optional>
 
 namespace {
 
@@ -35,6 +38,10 @@ PrefIO::ReadStatus PrefIO::ReadPlain(const std::string& key, std::vector<uint8_t
     case SaveFile::ReadResult::Read:
         break;
     }
+    if (!PrefSystem::UseEncryption) {
+        plain = std::move(bytes);
+        return ReadStatus::Read;
+    }
     auto deciphered = PrefEncrypt::Decrypt(bytes);
     if (!deciphered || deciphered->empty()) {
         eng::Log::Error("[PrefIO] Failed to decrypt file: " + GetPath(key));
@@ -48,12 +55,19 @@ void PrefIO::LogBadGraph(std::string_view className, const std::string& descript
     eng::Log::ErrorF("[PrefIO] DeserializeFromBytes<{}> Exception: {}", className, description);
 }
 
-bool PrefIO::WriteFile(const std::string& key, std::span<const uint8_t> plain, bool& keepDamagedAside) {
-    auto cipher = PrefEncrypt::Encrypt(plain);
-    if (!cipher) {
-        eng::Log::Error("[PrefIO] Failed to encrypt file: " + GetPath(key));
-        return false;
+eng::Status PrefIO::StageFile(const std::string& key, std::span<const uint8_t> plain) {
+    std::optional<std::vector<uint8_t>> cipher;
+    if (PrefSystem::UseEncryption) {
+        cipher = PrefEncrypt::Encrypt(plain);
+        if (!cipher) return eng::Fail("[PrefIO] Failed to encrypt file: " + GetPath(key));
+        plain = *cipher;
     }
+    auto staged = eng::FileFolder().WriteStaged(FileName(key), plain);
+    if (!staged) return eng::Fail("[PrefIO] Serialize Error: " + staged.ErrorText());
+    return {};
+}
+
+eng::Status PrefIO::CommitFile(const std::string& key, bool& keepDamagedAside) {
     const std::string name = FileName(key);
     if (keepDamagedAside) {
         // The file that could not be read at start may still be the player's only copy: keep it.
@@ -61,15 +75,27 @@ bool PrefIO::WriteFile(const std::string& key, std::span<const uint8_t> plain, b
         if (!exists.Ok() || exists.Value()) {
             auto moved = eng::Files::RenameAside(name);
             if (!moved) {
-                eng::Log::Error("[PrefIO] Serialize Error: the unreadable file could not be kept aside: " +
-                                moved.ErrorText());
-                return false;
+                DiscardStaged(key);
+                return eng::Fail("[PrefIO] Serialize Error: the unreadable file could not be kept aside: " +
+                                 moved.ErrorText());
             }
-            eng::Log::Error("[PrefIO] Kept the unreadable file as " + GetPath(key) + ".bad");
+            eng::Log::Error("[PrefIO] Kept the unreadable file as " + GetEnsurePath() + "/" + moved.Value());
         }
         keepDamagedAside = false;
     }
-    return SaveFile::WriteAll(name, *cipher, TAG);
+    auto committed = eng::FileFolder().CommitStaged(name);
+    if (!committed) return eng::Fail("[PrefIO] Serialize Error: " + committed.ErrorText());
+    return {};
+}
+
+void PrefIO::DiscardStaged(const std::string& key) {
+    eng::FileFolder().DiscardStaged(FileName(key));
+}
+
+eng::Status PrefIO::SyncFolder() {
+    auto synced = eng::FileFolder().SyncFolder();
+    if (!synced) return eng::Fail("[PrefIO] Serialize Error: " + synced.ErrorText());
+    return {};
 }
 
 bool PrefIO::DeleteFile(const std::string& key) {

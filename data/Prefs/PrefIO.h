@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/Prefs/PrefData.h"
+#include "engine/base/Result.h"
 #include "engine/serial/NrbfClass.h"
 
 /// Turning records into bytes runs on the main thread; enciphering and writing (WriteFile) on writer threads.
@@ -44,10 +45,17 @@ public:
     template <class T>
     static std::unique_ptr<T> DeserializeFromBytes(std::span<const uint8_t> data, bool* failed = nullptr);
 
-    /// Writer threads: enciphers the plain bytes and replaces the file as a whole. When keepDamagedAside is
-    /// set, an unreadable file found at load is first moved to "<key>.dat.bad" (the flag is then cleared).
-    /// False (logged) on any failure; the previous file then stays.
-    static bool WriteFile(const std::string& key, std::span<const uint8_t> plain, bool& keepDamagedAside);
+    /// Writer threads, one record of a save: enciphers the plain bytes and writes them, synced, beside the
+    /// record's file, which stays untouched until CommitFile. The error is the whole log line.
+    static eng::Status StageFile(const std::string& key, std::span<const uint8_t> plain);
+    /// Writer threads: puts the staged file in place of the record's file. When keepDamagedAside is set, an
+    /// unreadable file found at load is first kept under a free ".bad" name (the flag is then cleared). The
+    /// error is the whole log line; the previous file then stays.
+    static eng::Status CommitFile(const std::string& key, bool& keepDamagedAside);
+    /// Drops a staged file that will not be committed.
+    static void DiscardStaged(const std::string& key);
+    /// Makes the committed files durable (once after the last commit of a save).
+    static eng::Status SyncFolder();
     /// True when a file was deleted.
     static bool DeleteFile(const std::string& key);
 

@@ -1,28 +1,25 @@
 #include "data/Prefs/PrefSystem.h"
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "data/Prefs/PrefIO.h"
 #include "data/Prefs/Prefs.h"
 #include "data/Prefs/PrefTypes.h"
+#include "engine/async/BackgroundWriter.h"
+#include "engine/async/FrameWaits.h"
+#include "engine/async/TaskScheduler.h"
 #include "engine/async/WorkerPool.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/serial/NrbfWriter.h"
 
 namespace {
-
-/// What a record's writers share: the write lock, the newest snapshot written, and whether the file found
-/// at load was unreadable and must be kept aside before it is first replaced.
-struct WriteLane {
-    std::mutex mutex;
-    uint64_t lastWritten = 0;
-    bool keepDamagedAside = false;
-};
 
 struct Slot {
     std::unique_ptr<PrefData> data;
@@ -30,7 +27,7 @@ struct Slot {
     bool dirty = false;
     /// Number of the newest snapshot taken.
     uint64_t lastSnapshot = 0;
-    std::shared_ptr<WriteLane> lane = std::make_shared<WriteLane>();
+    std::shared_ptr<PrefWriteLane> lane = std::make_shared<PrefWriteLane>();
 };
 
 struct State {
@@ -39,28 +36,43 @@ struct State {
     eng::WeakRef<eng::GameObject> receiver;
     eng::Engine* quitEngine = nullptr;
     std::function<void(const std::string&)> writeHook;
+    bool writeFailing = false;
 };
 
-/// Writes run on a few long-lived threads: starting a thread for each record would cost the main thread more
-/// than the snapshots themselves. The write lock and the snapshot number keep each record's writes in order.
-constexpr int WRITER_THREADS = 8;
+/// Staging a save's files runs on a few long-lived threads: a thread for each record would cost the main
+/// thread more than the snapshots themselves, and the files' syncs overlap.
+constexpr int STAGING_THREADS = 8;
+/// Saves are written one after another on the writer's single lane.
+constexpr const char* SAVE_LANE = "saves";
 
 State g_state;
-/// Failed-write reports carry it, so a report from before ResetForTests is ignored.
+/// Write reports carry it, so a report from before ResetForTests is ignored.
 uint64_t g_generation = 1;
-/// Declared after the state so it is destroyed (joining its threads) first.
-std::unique_ptr<eng::WorkerPool> g_writers;
+/// Saves handed to the writer and not yet written.
+std::atomic<int> g_savesInFlight{0};
+/// Reports of finished saves, handled on the main thread.
+std::mutex g_reportsMutex;
+std::vector<std::pair<uint64_t, std::vector<PrefSaveBatch::Outcome>>> g_reports;
+/// Declared after the state so they are destroyed (joining their threads) first.
+std::unique_ptr<eng::WorkerPool> g_stagers;
+std::unique_ptr<eng::BackgroundWriter> g_writer;
 
-eng::WorkerPool& Writers() {
-    if (!g_writers) g_writers = std::make_unique<eng::WorkerPool>(WRITER_THREADS);
-    return *g_writers;
+void StartWriters() {
+    if (!g_stagers) g_stagers = std::make_unique<eng::WorkerPool>(STAGING_THREADS);
+    if (!g_writer) g_writer = std::make_unique<eng::BackgroundWriter>();
 }
 
-/// Finishes every write handed over and joins the writer threads; a later save starts new ones.
+/// Finishes every save handed over and joins the writer threads; a later save starts new ones.
 void JoinWriters() {
-    if (!g_writers) return;
-    g_writers->Shutdown();
-    g_writers.reset();
+    if (g_writer) g_writer->WaitAll();
+    g_writer.reset();
+    if (g_stagers) g_stagers->Shutdown();
+    g_stagers.reset();
+}
+
+std::vector<std::pair<uint64_t, std::vector<PrefSaveBatch::Outcome>>> TakeReports() {
+    std::lock_guard lock(g_reportsMutex);
+    return std::exchange(g_reports, {});
 }
 
 } // namespace
@@ -79,7 +91,8 @@ void PrefSystem::Initialize() {
     PrefIO::Initialize();
     g_state.initialized = true;
     LoadAll();
-    Writers();
+    if (ClearOnSaves) ClearAllPrefData();
+    StartWriters();
     CreateReceiver();
 }
 
@@ -93,11 +106,37 @@ void PrefSystem::CreateReceiver() {
     eng::GameObject* object = eng::GameObject::CreateIn(engine->PersistentScene(), RECEIVER_NAME);
     if (!object) return;
     object->SetHidden(true);
-    object->AddComponent<LifecycleReceiver>();
+    auto* receiver = object->AddComponent<LifecycleReceiver>();
     g_state.receiver = object;
-    // The quit path saves like a loss of focus; the files must be complete before the process ends.
-    engine->Quitting().Add(&g_state, [] { JoinWriters(); });
+    // Every quit saves what changed since the last save, focused or not, and ends only when it is written.
+    engine->Quitting().Add(&g_state, [] {
+        // A focused window has just saved through its loss of focus; the event is raised only when
+        // something changed since.
+        const auto& slots = g_state.slots;
+        if (std::any_of(slots.begin(), slots.end(), [](const auto& slot) { return slot.second.dirty; }))
+            SaveOnLeaving();
+        JoinWriters();
+        PrefSystem::WaitForWrites();
+    });
     g_state.quitEngine = engine;
+    if (AutoSaveInterval <= 0) return;
+    if (!eng::TaskScheduler::Current()) {
+        eng::Log::Warning("[PrefSystem] no task scheduler is running: there is no auto-save");
+        return;
+    }
+    auto routine = CoAutoSave();
+    routine.StopOn(receiver->LifeToken());
+    routine.Forget("PrefSystem.CoAutoSave");
+}
+
+eng::Task<> PrefSystem::CoAutoSave() {
+    for (;;) {
+        co_await eng::Delay(AutoSaveInterval);
+        // On a slow disk the previous save may still be written: this one follows it rather than queueing
+        // behind it, so saves never pile up.
+        if (g_savesInFlight > 0) co_await eng::WaitUntil([] { return g_savesInFlight == 0; });
+        SaveAll(false);
+    }
 }
 
 void PrefSystem::LoadAll() {
@@ -149,70 +188,118 @@ bool PrefSystem::IsDirty(const std::string& key) {
 }
 
 void PrefSystem::SaveAll(bool forceSave) {
-    for (const std::string& key : PrefKeys())
-        Save(key, forceSave);
+    SaveRecords(PrefKeys(), forceSave);
 }
 
 void PrefSystem::Save(const std::string& key, bool forceSave) {
-    auto it = g_state.slots.find(key);
-    if (it == g_state.slots.end()) {
-        eng::Log::Error("[PrefSystem] Save(" + key + "): Data is not loaded.");
-        return;
-    }
-    Slot& slot = it->second;
-    if (!forceSave && !slot.dirty) return;
-    slot.data->Flush();
-    // The main thread only copies the record into its object graph; the writer makes the bytes from it.
-    auto graph = slot.type->graph(*slot.data);
-    if (!graph) {
-        // Nothing was handed to a writer: the record stays dirty.
-        eng::Log::Error("[PrefIO] Serialize Error: " + graph.Error());
-        return;
-    }
-    const uint64_t snapshot = ++slot.lastSnapshot;
-    slot.dirty = false;
-    Writers().Run([lane = slot.lane, key, snapshot,
-                   graph = std::make_shared<eng::NrbfGraph>(std::move(graph).Value()),
-                   hook = g_state.writeHook, generation = g_generation] {
-        if (hook) hook(key);
-        std::lock_guard lock(lane->mutex);
-        // A newer snapshot of this record was written meanwhile: these bytes are out of date.
-        if (snapshot <= lane->lastWritten) return;
-        auto plain = eng::NrbfWriter::Write(*graph);
-        if (!plain) {
-            eng::Log::Error("[PrefIO] Serialize Error: " + plain.Error());
-        } else if (PrefIO::WriteFile(key, plain.Value(), lane->keepDamagedAside)) {
-            lane->lastWritten = snapshot;
-            return;
-        }
-        eng::MainThreadQueue::Default().Post(
-            [generation, key, snapshot] { RetryAfterFailedWrite(generation, key, snapshot); });
-    });
+    SaveRecords({key}, forceSave);
 }
 
-void PrefSystem::RetryAfterFailedWrite(uint64_t generation, const std::string& key, uint64_t snapshot) {
+void PrefSystem::SaveOnLeaving() {
+    Prefs::InvokeOnBeforeSave();
+    SaveAll(false);
+}
+
+void PrefSystem::SaveRecords(const std::vector<std::string>& keys, bool forceSave) {
+    auto batch = std::make_shared<PrefSaveBatch>();
+    for (const std::string& key : keys) {
+        auto it = g_state.slots.find(key);
+        if (it == g_state.slots.end()) {
+            eng::Log::Error("[PrefSystem] Save(" + key + "): Data is not loaded.");
+            continue;
+        }
+        Slot& slot = it->second;
+        if (!forceSave && !slot.dirty) continue;
+        slot.data->Flush();
+        // The main thread only copies the record into its object graph; the writer makes the bytes from it.
+        auto graph = slot.type->graph(*slot.data);
+        if (!graph) {
+            // Nothing was handed to the writer: the record stays dirty.
+            eng::Log::Error("[PrefIO] Serialize Error: " + graph.Error());
+            continue;
+        }
+        slot.dirty = false;
+        batch->Add({key, std::make_shared<const eng::NrbfGraph>(std::move(graph).Value()),
+                    ++slot.lastSnapshot, slot.lane});
+    }
+    if (batch->Empty()) return;
+    StartWriters();
+    ++g_savesInFlight;
+    auto write = [batch, hook = g_state.writeHook, generation = g_generation,
+                  stagers = SaveUseThread ? g_stagers.get() : nullptr] {
+        auto outcomes = batch->Write(stagers, hook);
+        {
+            std::lock_guard lock(g_reportsMutex);
+            g_reports.emplace_back(generation, std::move(outcomes));
+        }
+        --g_savesInFlight;
+        eng::MainThreadQueue::Default().Post([] {
+            for (auto& [reportGeneration, reportOutcomes] : TakeReports())
+                OnWritten(reportGeneration, reportOutcomes);
+        });
+    };
+    if (SaveUseThread)
+        g_writer->Write(SAVE_LANE, std::move(write));
+    else
+        write();
+}
+
+void PrefSystem::OnWritten(uint64_t generation, const std::vector<PrefSaveBatch::Outcome>& outcomes) {
     if (generation != g_generation) return;
+    std::string failure;
+    std::vector<std::string> retried;
+    for (const PrefSaveBatch::Outcome& outcome : outcomes) {
+        if (outcome.failure.empty()) continue;
+        if (failure.empty()) failure = outcome.failure;
+        auto it = g_state.slots.find(outcome.key);
+        // Retried at the next save, unless a newer snapshot was handed over meanwhile.
+        if (it == g_state.slots.end() || it->second.lastSnapshot != outcome.snapshot) continue;
+        it->second.dirty = true;
+        retried.push_back(outcome.key);
+    }
+    if (failure.empty()) {
+        if (g_state.writeFailing) eng::Log::Info("[PrefSystem] The records are written again.");
+        g_state.writeFailing = false;
+        return;
+    }
+    // Said once until saving works again: the retries of an unwritable folder would flood the log.
+    if (g_state.writeFailing) return;
+    g_state.writeFailing = true;
+    eng::Log::Error(failure);
+    for (const std::string& key : retried)
+        eng::Log::Warning("[PrefSystem] Save(" + key +
+                          "): the write failed; it is retried at the next save.");
+    OnWriteFailed.Raise(failure);
+}
+
+bool PrefSystem::IsWriteFailing() {
+    return g_state.writeFailing;
+}
+
+void PrefSystem::ClearAllPrefData() {
+    for (const std::string& key : PrefKeys())
+        ClearPrefData(key);
+}
+
+void PrefSystem::ClearPrefData(const std::string& key) {
     auto it = g_state.slots.find(key);
-    if (it == g_state.slots.end() || it->second.lastSnapshot != snapshot) return;
+    if (it == g_state.slots.end()) return;
+    it->second.data->Clear();
     it->second.dirty = true;
-    eng::Log::Warning("[PrefSystem] Save(" + key + "): the write failed; it is retried at the next save.");
+    eng::Log::Info("[PrefSystem] PrefData(" + key + ") is cleared.");
 }
 
 void PrefSystem::DeleteAll() {
-    for (const std::string& key : PrefKeys()) {
-        auto it = g_state.slots.find(key);
-        if (it == g_state.slots.end()) {
-            PrefIO::DeleteFile(key);
-            continue;
-        }
-        // Waits for a write of this record that is in progress, so the deletion is not undone by it.
-        std::lock_guard lock(it->second.lane->mutex);
+    // A save still being written would bring a deleted file back.
+    WaitForWrites();
+    for (const std::string& key : PrefKeys())
         PrefIO::DeleteFile(key);
-    }
 }
 
 void PrefSystem::WaitForWrites() {
-    if (g_writers) g_writers->WaitIdle();
+    if (g_writer) g_writer->WaitAll();
+    for (auto& [generation, outcomes] : TakeReports())
+        OnWritten(generation, outcomes);
 }
 
 void PrefSystem::SetWriteHookForTests(std::function<void(const std::string&)> hook) {
@@ -221,16 +308,16 @@ void PrefSystem::SetWriteHookForTests(std::function<void(const std::string&)> ho
 
 void PrefSystem::ResetForTests() {
     JoinWriters();
+    TakeReports();
     if (eng::GameObject* receiver = g_state.receiver.Get()) eng::GameObject::DestroyImmediate(receiver);
     if (g_state.quitEngine && eng::Engine::Current() == g_state.quitEngine)
         g_state.quitEngine->Quitting().Remove(&g_state);
     g_state = State{};
     OnDataLoaded.Clear();
+    OnWriteFailed.Clear();
     ++g_generation;
 }
 
 void PrefSystem::LifecycleReceiver::OnApplicationFocus(bool focused) {
-    if (focused) return;
-    Prefs::InvokeOnBeforeSave();
-    SaveAll(false);
+    if (!focused) SaveOnLeaving();
 }

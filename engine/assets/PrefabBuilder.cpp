@@ -189,8 +189,9 @@ void PrefabBuilder::ApplyOverrides(Node& nested, const Json& overrides, const st
             } else if (field == "active" || field == "name" || field == "tag") {
                 Problem(fileKey, where, "override '" + field + "' has a value of the wrong type");
             } else {
-                auto comp = std::find_if(target->components.begin(), target->components.end(),
-                                         [&](const Json& c) { return JsonGet(c, "type", "") == field; });
+                auto comp =
+                    std::find_if(target->components.begin(), target->components.end(),
+                                 [&field = field](const Json& c) { return JsonGet(c, "type", "") == field; });
                 if (comp == target->components.end()) {
                     Problem(fileKey, where,
                             "override of component '" + field + "', which the object does not have");

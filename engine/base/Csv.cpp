@@ -117,8 +117,9 @@ std::map<std::string, std::string> CsvRow::ToMap() const {
     return map;
 }
 
-CsvTable::CsvTable(std::shared_ptr<const CsvHeader> header, std::vector<CsvRow> rows)
-    : _header(std::move(header)), _rows(std::move(rows)) {}
+CsvTable::CsvTable(std::shared_ptr<const CsvHeader> header, std::vector<CsvRow> rows,
+                   std::vector<CsvError> skippedRows)
+    : _header(std::move(header)), _rows(std::move(rows)), _skippedRows(std::move(skippedRows)) {}
 
 bool CsvTable::HasColumn(std::string_view column) const {
     return _header->indexOf.contains(column);
@@ -143,19 +144,22 @@ CsvResult Csv::Parse(std::string_view text) {
     }
 
     std::vector<CsvRow> rows;
+    std::vector<CsvError> skipped;
     for (;;) {
         auto next = reader.Next(rec);
         if (!next.Ok()) return next.Err();
         if (!next.Value()) break;
         if (rec.cells[0].empty()) continue;
-        if (rec.cells.size() != header->columns.size())
-            return CsvError{fmt::format("line {}: expected {} cells, found {}", rec.line,
-                                        header->columns.size(), rec.cells.size()),
-                            rec.line};
+        if (rec.cells.size() != header->columns.size()) {
+            skipped.push_back({fmt::format("line {}: expected {} cells, found {}", rec.line,
+                                           header->columns.size(), rec.cells.size()),
+                               rec.line});
+            continue;
+        }
         rows.emplace_back(header, std::move(rec.cells), rec.line);
         rec.cells = {};
     }
-    return CsvTable(std::move(header), std::move(rows));
+    return CsvTable(std::move(header), std::move(rows), std::move(skipped));
 }
 
 CsvResult Csv::ReadFile(const std::string& path) {

@@ -49,26 +49,31 @@ private:
     int _line;
 };
 
-/// A parsed file: the header's columns and the rows that were kept.
+/// A parsed file: the header's columns, the rows that were kept and why others were left out.
 class CsvTable {
 public:
     CsvTable() : _header(std::make_shared<CsvHeader>()) {}
-    CsvTable(std::shared_ptr<const CsvHeader> header, std::vector<CsvRow> rows);
+    CsvTable(std::shared_ptr<const CsvHeader> header, std::vector<CsvRow> rows,
+             std::vector<CsvError> skippedRows = {});
 
     const std::vector<std::string>& Columns() const { return _header->columns; }
     bool HasColumn(std::string_view column) const;
     const std::vector<CsvRow>& Rows() const { return _rows; }
+    /// One error for each row left out for its cell count.
+    const std::vector<CsvError>& SkippedRows() const { return _skippedRows; }
 
 private:
     std::shared_ptr<const CsvHeader> _header;
     std::vector<CsvRow> _rows;
+    std::vector<CsvError> _skippedRows;
 };
 
 using CsvResult = Result<CsvTable, CsvError>;
 
 /// RFC-4180 style reading: cells in double quotes may hold commas, line breaks and doubled quotes; lines end
 /// in LF or CRLF (line breaks inside cells become LF); a leading UTF-8 byte-order mark is dropped; a row
-/// whose first cell is empty is skipped; every other row must have as many cells as the header.
+/// whose first cell is empty is skipped; a row with another cell count than the header's is left out (and
+/// named in SkippedRows), so one bad row does not lose the table.
 class Csv {
 public:
     static CsvResult Parse(std::string_view text);

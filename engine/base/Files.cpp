@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -78,7 +79,20 @@ Status MakeFolders(const std::string& path) {
     return {};
 }
 
-Status SyncFolder(const std::string& folder) {
+/// Renames without replacing: false with errno EEXIST when the new name is taken.
+bool MoveToFreeName(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the no-replace rename: a hard link fails the same way on a taken name.
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
+/// How many damaged copies of one file are kept aside at most.
+constexpr int MAX_ASIDE_COPIES = 100;
+
+Status SyncFolderAt(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return SystemError("sync folder", folder, errno);
     int rc = ::fsync(fd);
@@ -119,6 +133,42 @@ std::string Absolute(const std::string& path) {
     char buf[4096];
     if (!::getcwd(buf, sizeof buf)) return p;
     return p.empty() || p == "." ? std::string(buf) : std::string(buf) + "/" + p;
+}
+
+/// Writes and syncs the temporary beside the target; the caller holds the target's stripe.
+Status StageLocked(const std::string& folder, std::string_view name, std::span<const uint8_t> bytes) {
+    const std::string temp = folder + "/" + Files::TempNameFor(name);
+    if (Status made = MakeFolders(folder); !made) return made;
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return SystemError("create", temp, errno);
+    auto abandon = [&](std::string_view op, int err) {
+        ::unlink(temp.c_str());
+        return SystemError(op, temp, err);
+    };
+    if (!WriteFully(fd, bytes.data(), bytes.size())) {
+        int err = errno;
+        ::close(fd);
+        return abandon("write", err);
+    }
+    if (::fsync(fd) != 0) {
+        int err = errno;
+        ::close(fd);
+        return abandon("sync", err);
+    }
+    if (::close(fd) != 0) return abandon("close", errno);
+    return {};
+}
+
+/// Renames the temporary over the target; the caller holds the target's stripe.
+Status CommitLocked(const std::string& folder, std::string_view name) {
+    const std::string target = folder + "/" + std::string(name);
+    const std::string temp = folder + "/" + Files::TempNameFor(name);
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        return SystemError("rename", target, err);
+    }
+    return {};
 }
 
 } // namespace
@@ -243,31 +293,36 @@ Status FileFolder::WriteAtomic(std::string_view name, std::string_view text) con
 
 Status FileFolder::WriteAtomic(std::string_view name, std::span<const uint8_t> bytes) const {
     if (!Files::IsPlainName(name)) return BadName(name);
-    std::string folder = Path();
-    std::string target = folder + "/" + std::string(name);
-    std::string temp = folder + "/" + Files::TempNameFor(name);
-    std::lock_guard lock(StripeFor(target));
-    if (Status made = MakeFolders(folder); !made) return made;
+    const std::string folder = Path();
+    std::lock_guard lock(StripeFor(folder + "/" + std::string(name)));
+    if (Status staged = StageLocked(folder, name, bytes); !staged) return staged;
+    if (Status committed = CommitLocked(folder, name); !committed) return committed;
+    return SyncFolderAt(folder);
+}
 
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return SystemError("create", temp, errno);
-    auto abandon = [&](std::string_view op, const std::string& path, int err) {
-        ::unlink(temp.c_str());
-        return SystemError(op, path, err);
-    };
-    if (!WriteFully(fd, bytes.data(), bytes.size())) {
-        int err = errno;
-        ::close(fd);
-        return abandon("write", temp, err);
-    }
-    if (::fsync(fd) != 0) {
-        int err = errno;
-        ::close(fd);
-        return abandon("sync", temp, err);
-    }
-    if (::close(fd) != 0) return abandon("close", temp, errno);
-    if (::rename(temp.c_str(), target.c_str()) != 0) return abandon("rename", target, errno);
-    return SyncFolder(folder);
+Status FileFolder::WriteStaged(std::string_view name, std::span<const uint8_t> bytes) const {
+    if (!Files::IsPlainName(name)) return BadName(name);
+    const std::string folder = Path();
+    std::lock_guard lock(StripeFor(folder + "/" + std::string(name)));
+    return StageLocked(folder, name, bytes);
+}
+
+Status FileFolder::CommitStaged(std::string_view name) const {
+    if (!Files::IsPlainName(name)) return BadName(name);
+    const std::string folder = Path();
+    std::lock_guard lock(StripeFor(folder + "/" + std::string(name)));
+    return CommitLocked(folder, name);
+}
+
+void FileFolder::DiscardStaged(std::string_view name) const {
+    if (!Files::IsPlainName(name)) return;
+    std::string folder = Path();
+    std::lock_guard lock(StripeFor(folder + "/" + std::string(name)));
+    ::unlink((folder + "/" + Files::TempNameFor(name)).c_str());
+}
+
+Status FileFolder::SyncFolder() const {
+    return SyncFolderAt(Path());
 }
 
 Status FileFolder::Delete(std::string_view name) const {
@@ -279,14 +334,22 @@ Status FileFolder::Delete(std::string_view name) const {
     return {};
 }
 
-Status FileFolder::RenameAside(std::string_view name) const {
+Result<std::string> FileFolder::RenameAside(std::string_view name) const {
     auto path = PathOf(name);
     if (!path) return path.Err();
-    std::string aside = path.Value() + ".bad";
     std::lock_guard lock(StripeFor(path.Value()));
-    if (::rename(path.Value().c_str(), aside.c_str()) != 0)
+    for (int n = 0; n < MAX_ASIDE_COPIES; ++n) {
+        std::string asideName = std::string(name) + ".bad" + (n == 0 ? "" : "." + std::to_string(n));
+        std::string aside = Path() + "/" + asideName;
+        // Only a free name is taken: an older kept copy may be the only good one.
+        if (MoveToFreeName(path.Value(), aside)) {
+            if (Status synced = SyncFolder(); !synced) return synced.Err();
+            return asideName;
+        }
+        if (errno == EEXIST) continue;
         return SystemError("rename aside", path.Value(), errno);
-    return SyncFolder(Path());
+    }
+    return Fail(fmt::format("rename aside {}: {} copies are kept already", path.Value(), MAX_ASIDE_COPIES));
 }
 
 Status FileFolder::AppendLine(std::string_view name, std::string_view line) const {

@@ -32,10 +32,21 @@ public:
     /// the target, then the folder is synced. Creates this folder if missing.
     Status WriteAtomic(std::string_view name, std::span<const uint8_t> bytes) const;
     Status WriteAtomic(std::string_view name, std::string_view text) const;
+    /// The first half of WriteAtomic, for replacing several files together: writes and syncs the temporary
+    /// beside the target, which stays untouched until CommitStaged. Creates this folder if missing.
+    Status WriteStaged(std::string_view name, std::span<const uint8_t> bytes) const;
+    /// Renames the staged temporary over the target (the folder is not synced: SyncFolder once after the
+    /// last commit).
+    Status CommitStaged(std::string_view name) const;
+    /// Removes a staged temporary that will not be committed.
+    void DiscardStaged(std::string_view name) const;
+    /// Makes the renames and deletions done in this folder durable.
+    Status SyncFolder() const;
     /// Removes the file; a file that is already missing is not an error.
     Status Delete(std::string_view name) const;
-    /// Moves the file to "<name>.bad", replacing an older one.
-    Status RenameAside(std::string_view name) const;
+    /// Moves the file aside under the first free name of "<name>.bad", "<name>.bad.1", "<name>.bad.2"...,
+    /// so an earlier kept copy is never replaced. Gives the name it was kept under.
+    Result<std::string> RenameAside(std::string_view name) const;
     /// Appends the text and a newline, creating the file (and this folder) if missing.
     Status AppendLine(std::string_view name, std::string_view line) const;
 
@@ -73,7 +84,7 @@ public:
         return FileFolder().WriteAtomic(name, text);
     }
     static Status Delete(std::string_view name) { return FileFolder().Delete(name); }
-    static Status RenameAside(std::string_view name) { return FileFolder().RenameAside(name); }
+    static Result<std::string> RenameAside(std::string_view name) { return FileFolder().RenameAside(name); }
     static Status AppendLine(std::string_view name, std::string_view line) {
         return FileFolder().AppendLine(name, line);
     }

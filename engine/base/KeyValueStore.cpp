@@ -33,6 +33,7 @@ template <class T> const T* KeyValueTable::Find(std::string_view key) const {
 
 void KeyValueTable::Load() {
     _entries.clear();
+    _changed = false;
     auto exists = Files::Exists(_fileName);
     if (exists.Ok() && !exists.Value()) return;
     auto text = Files::ReadText(_fileName);
@@ -91,8 +92,10 @@ Status WriteTable(const std::string& fileName, const std::string& text) {
 
 } // namespace
 
-Status KeyValueTable::Save() const {
-    return WriteTable(_fileName, Serialize());
+Status KeyValueTable::Save() {
+    Status written = WriteTable(_fileName, Serialize());
+    if (written) _changed = false;
+    return written;
 }
 
 int KeyValueTable::GetInt(std::string_view key, int fallback) const {
@@ -115,23 +118,29 @@ bool KeyValueTable::Has(std::string_view key) const {
 }
 
 void KeyValueTable::SetInt(std::string_view key, int value) {
+    _changed = true;
     _entries.insert_or_assign(std::string(key), value);
 }
 
 void KeyValueTable::SetFloat(std::string_view key, float value) {
+    _changed = true;
     _entries.insert_or_assign(std::string(key), value);
 }
 
 void KeyValueTable::SetString(std::string_view key, std::string_view value) {
+    _changed = true;
     _entries.insert_or_assign(std::string(key), std::string(value));
 }
 
 void KeyValueTable::Delete(std::string_view key) {
     auto it = _entries.find(key);
-    if (it != _entries.end()) _entries.erase(it);
+    if (it == _entries.end()) return;
+    _entries.erase(it);
+    _changed = true;
 }
 
 void KeyValueTable::DeleteAll() {
+    _changed = _changed || !_entries.empty();
     _entries.clear();
 }
 
@@ -251,12 +260,22 @@ void KeyValueStore::DeleteAll() {
     WithTable([&](KeyValueTable& t) { t.DeleteAll(); });
 }
 Status KeyValueStore::Save() {
-    WithTable([&](KeyValueTable& t) { Store().writer.Write(t.FileName(), t.Serialize()); });
+    WithTable([&](KeyValueTable& t) {
+        Store().writer.Write(t.FileName(), t.Serialize());
+        t.MarkHandedOver();
+    });
     return {};
 }
 
 Status KeyValueStore::WaitForWrites() {
     return Store().writer.Wait();
+}
+
+Status KeyValueStore::SaveIfChanged() {
+    bool changed = false;
+    WithTable([&](KeyValueTable& t) { changed = t.Changed(); });
+    if (changed) Save();
+    return WaitForWrites();
 }
 
 void KeyValueStore::ResetForTests() {

@@ -19,10 +19,14 @@ public:
     /// one gives an empty table and an error log.
     void Load();
     /// Writes every entry to the file; a failure is logged and returned.
-    Status Save() const;
+    Status Save();
     /// The file's text for the entries as they are now.
     std::string Serialize() const;
     const std::string& FileName() const { return _fileName; }
+    /// True when an entry changed since the table was loaded, last saved or last handed to a writer.
+    bool Changed() const { return _changed; }
+    /// The entries as they are now were given to a writer.
+    void MarkHandedOver() { _changed = false; }
 
     /// The entry's value, or the fallback when there is none or it holds another type.
     int GetInt(std::string_view key, int fallback = 0) const;
@@ -43,6 +47,7 @@ private:
 
     std::string _fileName;
     std::map<std::string, Value, std::less<>> _entries;
+    bool _changed = false;
 };
 
 /// The game's settings store: a static facade over one table in "prefs.json", loaded on first use.
@@ -62,6 +67,8 @@ public:
     static Status Save();
     /// Blocks until every save handed over is on disk; the outcome of the last write.
     static Status WaitForWrites();
+    /// Saves only when an entry changed since the last save, then waits for the writes (the quit path).
+    static Status SaveIfChanged();
 
     /// Waits for the writes, then drops the table without saving; the next call loads it again from the
     /// current data folder (tests).

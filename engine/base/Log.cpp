@@ -11,6 +11,10 @@ struct LogState {
     LogLevel minLevel = LogLevel::Info;
     bool console = true;
     FILE* file = nullptr;
+    std::string filePath;
+    /// Bytes in the file so far.
+    size_t fileBytes = 0;
+    size_t maxFileBytes = Log::DEFAULT_MAX_FILE_BYTES;
     std::vector<LogCapture*> captures;
 };
 
@@ -31,6 +35,22 @@ const char* LevelTag(LogLevel level) {
     return "?";
 }
 
+/// Opens the file for appending and counts what it already holds.
+void OpenFile(LogState& s) {
+    s.file = std::fopen(s.filePath.c_str(), "a");
+    s.fileBytes = 0;
+    if (s.file && std::fseek(s.file, 0, SEEK_END) == 0)
+        if (long size = std::ftell(s.file); size > 0) s.fileBytes = size_t(size);
+}
+
+/// The full file becomes "<path>.1" (replacing the older one) and a new file starts: the log never takes
+/// more than twice the limit.
+void RotateFile(LogState& s) {
+    std::fclose(s.file);
+    std::rename(s.filePath.c_str(), (s.filePath + ".1").c_str());
+    OpenFile(s);
+}
+
 } // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
@@ -39,8 +59,13 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (level < s.minLevel) return;
     if (s.console) std::fprintf(stderr, "%s %.*s\n", LevelTag(level), int(text.size()), text.data());
     if (s.file) {
-        std::fprintf(s.file, "%s %.*s\n", LevelTag(level), int(text.size()), text.data());
-        std::fflush(s.file);
+        if (s.fileBytes >= s.maxFileBytes) RotateFile(s);
+        if (s.file) {
+            const int written =
+                std::fprintf(s.file, "%s %.*s\n", LevelTag(level), int(text.size()), text.data());
+            if (written > 0) s.fileBytes += size_t(written);
+            std::fflush(s.file);
+        }
     }
     for (LogCapture* c : s.captures)
         c->Push(level, text);
@@ -64,11 +89,16 @@ void Log::SetConsole(bool on) {
     State().console = on;
 }
 
-void Log::SetFile(const std::string& path) {
+void Log::SetFile(const std::string& path, size_t maxFileBytes) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    s.file = nullptr;
+    s.filePath = path;
+    s.maxFileBytes = maxFileBytes;
+    if (path.empty()) return;
+    OpenFile(s);
+    if (s.file && s.fileBytes >= s.maxFileBytes) RotateFile(s);
 }
 
 LogCapture::LogCapture() {

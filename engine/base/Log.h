@@ -1,6 +1,7 @@
 #pragma once
 /// One thread-safe UTF-8 logger with three levels; sinks are standard error, an optional file and test
 /// captures.
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <fmt/format.h>
@@ -43,8 +44,11 @@ public:
     static void SetMinLevel(LogLevel level);
     /// Echo to standard error (on by default).
     static void SetConsole(bool on);
-    /// Also append every line to this file (empty path closes it).
-    static void SetFile(const std::string& path);
+    /// A log file grows to this size before it is rotated.
+    static constexpr size_t DEFAULT_MAX_FILE_BYTES = 1024 * 1024;
+    /// Also append every line to this file (empty path closes it). Past maxFileBytes the file is moved to
+    /// "<path>.1" (replacing the older one) and a new one is started, so the log stays bounded.
+    static void SetFile(const std::string& path, size_t maxFileBytes = DEFAULT_MAX_FILE_BYTES);
 };
 
 /// Collects every line written while it lives (tests assert on it). Captures nest.

@@ -147,7 +147,8 @@ void Engine::DeliverFocusAndPause() {
     if (_lifecycleEvents.empty()) return;
     auto events = std::move(_lifecycleEvents);
     _lifecycleEvents.clear();
-    for (auto [isFocus, value] : events) {
+    for (const auto& event : events) {
+        const bool isFocus = event.first, value = event.second;
         std::vector<WeakRef<Component>> targets;
         std::function<void(GameObject*)> collect = [&](GameObject* g) {
             if (!g->ActiveInHierarchy()) return;

@@ -74,6 +74,9 @@ void LocalizationTables::LoadTable(std::string_view name) {
         if (!csv.Value().HasColumn(code))
             Log::WarningF("[Localization] {}: no column for locale '{}'", path, code);
 
+    for (const CsvError& skipped : csv.Value().SkippedRows())
+        Log::ErrorF("[Localization] {}: {}; the row is left out", path, skipped.message);
+
     Table table;
     for (const CsvRow& row : csv.Value().Rows()) {
         const std::string& key = row.Get(KEY_COLUMN);

@@ -33,7 +33,7 @@ std::vector<std::string> FontTrees() {
     return trees;
 }
 
-const char* PackageHint(const std::string& fileName) {
+const char* PackageFor(const std::string& fileName) {
     if (fileName.rfind("Nanum", 0) == 0) return "fonts-nanum";
     if (fileName.rfind("NotoSansCJK", 0) == 0 || fileName.rfind("NotoSerifCJK", 0) == 0)
         return "fonts-noto-cjk";
@@ -92,6 +92,10 @@ FontLibrary::~FontLibrary() {
     if (_ttfReady) TTF_Quit();
 }
 
+const char* FontLibrary::PackageOf(const std::string& fileName) {
+    return PackageFor(fileName);
+}
+
 void FontLibrary::AddSearchDirectory(const std::string& dir) {
     _searchDirs.push_back(dir);
 }
@@ -123,7 +127,7 @@ FontFace FontLibrary::Open(const std::string& fileName, int collectionIndex, int
     }
     std::string path = FindFile(fileName);
     if (path.empty()) {
-        const char* package = PackageHint(fileName);
+        const char* package = PackageFor(fileName);
         if (package)
             Log::ErrorF("Font '{}' not found in the system font folders (install the Debian package {})",
                         fileName, package);

@@ -60,6 +60,8 @@ public:
     void AddSearchDirectory(const std::string& dir);
     /// Full path of a font file by name, or empty.
     std::string FindFile(const std::string& fileName) const;
+    /// The Debian package that installs a font file we use, or null.
+    static const char* PackageOf(const std::string& fileName);
 
     /// Opens a face by file name; collectionIndex picks a face of a .ttc; bitmapStrike > 0 marks a colour
     /// bitmap font opened at that one size and scaled. An already opened name returns its face. NO_FONT and

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Files.h"
+#include "engine/base/KeyValueStore.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Parse.h"
@@ -37,7 +39,25 @@ namespace eng {
 namespace {
 Runtime* g_runtime = nullptr;
 constexpr float REFERENCE_W = 1080, REFERENCE_H = 1920;
+
+/// Set by a termination signal; the next frame quits through the save path.
+volatile std::sig_atomic_t g_quitSignal = 0;
+
+void OnQuitSignal(int) {
+    g_quitSignal = 1;
+}
+
 } // namespace
+
+void Runtime::CatchQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    // A second signal ends the process at once, should the quit itself hang.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
 
 std::string RuntimeUsage() {
     return "usage: quillhaven [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] [--window WxH] "
@@ -247,6 +267,7 @@ void Runtime::FollowTextInput(float scale, int outH) {
 }
 
 bool Runtime::PumpEvents() {
+    if (g_quitSignal) return false;
     if (_options.headless) return true;
     SDL_Event ev;
     int outW = _renderer->Width(), outH = _renderer->Height();
@@ -341,6 +362,14 @@ void Runtime::DrawFrame() {
     Present();
 }
 
+void Runtime::ShowStartError(const std::string& text) const {
+    Log::Error("[Runtime] the game cannot start: " + text);
+    // The log already echoes to standard error unless that was switched off.
+    if (_options.headless) return;
+    SDL_Window* window = _renderer ? _renderer->Window() : nullptr;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, _options.title.c_str(), text.c_str(), window);
+}
+
 Vec2 Runtime::ReferenceToScreen(Vec2 reference) const {
     float w = float(_renderer ? _renderer->Width() : _options.width);
     float h = float(_renderer ? _renderer->Height() : _options.height);
@@ -350,12 +379,14 @@ Vec2 Runtime::ReferenceToScreen(Vec2 reference) const {
 void Runtime::Quit() {
     if (_quitDone || !_engine) return;
     _quitDone = true;
-    // A desktop quit takes the focus-loss save path, so nothing the player did is lost.
+    // A desktop quit is a loss of focus for everything that listens for one.
     if (_engine->HasFocus()) {
         _engine->SetFocus(false);
         _engine->Step(0);
     }
+    // The stores save what changed since (an unfocused window too) and wait for their writers here.
     _engine->Quitting().Raise();
+    KeyValueStore::SaveIfChanged();
     MainThreadQueue::Default().Drain();
 }
 

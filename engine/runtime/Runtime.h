@@ -71,6 +71,9 @@ public:
 
     Engine& GetEngine() { return *_engine; }
     Renderer* GetRenderer() { return _renderer.get(); }
+    const FontLibrary* Fonts() const { return _fonts.get(); }
+    /// Says why the game cannot start: in the log and on standard error, and in a message box when windowed.
+    void ShowStartError(const std::string& text) const;
     const RuntimeOptions& Options() const { return _options; }
     bool IsHeadless() const { return _options.headless; }
     /// Reference space (1080x1920, origin top-left) to screen pixels (origin bottom-left).
@@ -78,6 +81,10 @@ public:
     int64_t FramesRun() const { return _framesRun; }
 
     static Runtime* Current();
+    /// A logout, Ctrl-C or kill (SIGHUP, SIGINT, SIGTERM) then ends the game at its next frame like closing
+    /// its window: through the quit path, which saves. A second one ends the process at once. For the game
+    /// binary, before Init, so a signal during start-up is kept too.
+    static void CatchQuitSignals();
 
 private:
     bool PumpEvents();

@@ -1,5 +1,7 @@
 #include "engine/runtime/Script.h"
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "engine/base/Parse.h"
@@ -39,8 +41,9 @@ ScriptParseResult ParseScript(const std::string& text) {
         const std::string& cmd = w[0];
         auto num = [&](size_t i, double& out) {
             if (i >= w.size()) return false;
+            // Points and amounts are floats: a number beyond their range is no number here.
             auto v = ParseDouble(w[i]);
-            if (!v) return false;
+            if (!v || !std::isfinite(*v) || std::fabs(*v) > std::numeric_limits<float>::max()) return false;
             out = *v;
             return true;
         };
@@ -56,7 +59,7 @@ ScriptParseResult ParseScript(const std::string& text) {
         auto finger = [&](size_t i) {
             if (w.size() == i) return true;
             double f;
-            if (w.size() != i + 1 || !num(i, f) || f != double(int(f)) || f < 0 || f > 9) return false;
+            if (w.size() != i + 1 || !num(i, f) || f < 0 || f > 9 || f != double(int(f))) return false;
             c.finger = int(f);
             return true;
         };

@@ -127,17 +127,39 @@ TEST(Files, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(Files::ReadText("p.dat").Value(), "old");
 }
 
-TEST(Files, RenameAsideReplacesAnOlderBadFile) {
+TEST(Files, RenameAsideNeverReplacesAnOlderKeptCopy) {
     test::TempDataFolder folder;
     const fs::path root(folder.Path());
-    ASSERT_TRUE(Files::WriteAtomic("BoardPrefs.dat", "broken 1").Ok());
-    ASSERT_TRUE(Files::RenameAside("BoardPrefs.dat").Ok());
-    EXPECT_FALSE(Files::Exists("BoardPrefs.dat").Value());
-    EXPECT_EQ(ReadRaw(root / "BoardPrefs.dat.bad"), "broken 1");
+    const std::string kept[] = {"BoardPrefs.dat.bad", "BoardPrefs.dat.bad.1", "BoardPrefs.dat.bad.2"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Files::WriteAtomic("BoardPrefs.dat", "broken " + std::to_string(i)).Ok());
+        auto moved = Files::RenameAside("BoardPrefs.dat");
+        ASSERT_TRUE(moved.Ok()) << moved.ErrorText();
+        EXPECT_EQ(moved.Value(), kept[i]);
+        EXPECT_FALSE(Files::Exists("BoardPrefs.dat").Value());
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ReadRaw(root / kept[i]), "broken " + std::to_string(i));
+    EXPECT_FALSE(Files::RenameAside("BoardPrefs.dat").Ok()) << "nothing to keep";
+}
 
-    ASSERT_TRUE(Files::WriteAtomic("BoardPrefs.dat", "broken 2").Ok());
-    ASSERT_TRUE(Files::RenameAside("BoardPrefs.dat").Ok());
-    EXPECT_EQ(ReadRaw(root / "BoardPrefs.dat.bad"), "broken 2");
+TEST(Files, StagedFilesReplaceTheirTargetsOnlyWhenCommitted) {
+    test::TempDataFolder folder;
+    ASSERT_TRUE(Files::WriteAtomic("a.dat", "old a").Ok());
+    ASSERT_TRUE(Files::WriteAtomic("b.dat", "old b").Ok());
+    const FileFolder data;
+    auto bytes = [](std::string_view text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+    ASSERT_TRUE(data.WriteStaged("a.dat", bytes("new a")).Ok());
+    ASSERT_TRUE(data.WriteStaged("b.dat", bytes("new b")).Ok());
+    EXPECT_EQ(Files::ReadText("a.dat").Value(), "old a");
+    ASSERT_TRUE(data.CommitStaged("a.dat").Ok());
+    data.DiscardStaged("b.dat");
+    ASSERT_TRUE(data.SyncFolder().Ok());
+    EXPECT_EQ(Files::ReadText("a.dat").Value(), "new a");
+    EXPECT_EQ(Files::ReadText("b.dat").Value(), "old b");
+    EXPECT_FALSE(Files::Exists(Files::TempNameFor("b.dat")).Value());
+    EXPECT_FALSE(data.CommitStaged("b.dat").Ok()) << "a discarded file cannot be committed";
+    EXPECT_EQ(Files::ReadText("b.dat").Value(), "old b");
 }
 
 TEST(Files, AppendLineCreatesAndAppends) {

@@ -56,9 +56,6 @@ struct ErrorCase {
 TEST(Csv, ReportsErrorsWithLines) {
     const ErrorCase cases[] = {
         {"unterminated quote", "key,a\nx,1\ny,\"open\nmore\n", 3, "line 3: quoted cell is not closed"},
-        {"too many cells", "key,a\nx,1,2\n", 2, "line 2: expected 2 cells, found 3"},
-        {"too few cells", "key,a,b\nx,1\n", 2, "expected 3 cells, found 2"},
-        {"line counted across a multi-line cell", "key,a\nx,\"1\n2\"\ny,1,2\n", 4, "line 4:"},
         {"text after closing quote", "key,a\nx,\"a\"b\n", 2, "unexpected text after a closing quote"},
         {"empty text", "", 1, "no header line"},
         {"unnamed column", "key,,b\n", 1, "column 2 has no name"},
@@ -70,6 +67,35 @@ TEST(Csv, ReportsErrorsWithLines) {
         ASSERT_FALSE(result.Ok());
         EXPECT_EQ(result.Err().line, c.line);
         EXPECT_NE(result.ErrorText().find(c.fragment), std::string::npos) << result.ErrorText();
+    }
+}
+
+TEST(Csv, ARowWithAnotherCellCountIsLeftOutAndNamed) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::vector<std::string>> rows;
+        int line;
+        std::string fragment;
+    };
+    const Case cases[] = {
+        {"too many cells", "key,a\nx,1,2\ny,3\n", {{"y", "3"}}, 2, "line 2: expected 2 cells, found 3"},
+        {"too few cells", "key,a,b\nx,1\ny,2,3\n", {{"y", "2", "3"}}, 2, "expected 3 cells, found 2"},
+        {"line counted across a multi-line cell",
+         "key,a\nx,\"1\n2\"\ny,1,2\n",
+         {{"x", "1\n2"}},
+         4,
+         "line 4:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CsvResult result = Csv::Parse(c.text);
+        ASSERT_TRUE(result.Ok()) << result.ErrorText();
+        EXPECT_EQ(CellsOf(result.Value()), c.rows);
+        ASSERT_EQ(result.Value().SkippedRows().size(), 1u);
+        EXPECT_EQ(result.Value().SkippedRows()[0].line, c.line);
+        EXPECT_NE(result.Value().SkippedRows()[0].message.find(c.fragment), std::string::npos)
+            << result.Value().SkippedRows()[0].message;
     }
 }
 

@@ -42,6 +42,10 @@ TEST(ScriptTest, ErrorsNameTheLine) {
         {"jump 1 2\n", "line 1: unknown command 'jump'"},  {"clock 60\n", "line 1: clock needs +SECONDS"},
         {"drag 1 2 3 4\n", "line 1: drag needs"},          {"wait -1\n", "line 1: wait needs SECONDS >= 0"},
         {"quit now\n", "line 1: quit takes no arguments"},
+        // Beyond a float, a coordinate would be infinite.
+        {"tap 5405555555555555555555555555555555555555555 960\n", "line 1: tap needs X Y"},
+        {"wait inf\n", "line 1: wait needs SECONDS"},
+        {"release 55555555555555555\n", "line 1: release takes an optional FINGER 0-9"},
     };
     for (const auto& c : cases) {
         auto r = ParseScript(c.text);

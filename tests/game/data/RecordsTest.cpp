@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "data/LoadTable.h"
 #include "data/MergeItemProperty.h"
 #include "data/ParadeDataSO.h"
+#include "engine/assets/AssetRoots.h"
 #include "engine/base/Files.h"
 #include "engine/base/KeyValueStore.h"
 #include "engine/base/Log.h"
@@ -190,6 +192,42 @@ TEST(LoadTable, OneObjectPerPathAndNullForAMissingFile) {
     eng::LogCapture capture;
     EXPECT_EQ(LoadTable<ParadeDataSO>("DataSO/no_such_table"), nullptr);
     EXPECT_TRUE(capture.ContainsExact("CSV file not found: " QH_ASSETS_DIR "/tables/no_such_table.csv"));
+}
+
+TEST(LoadTable, ARowThatLostItsLastCellIsReadWithoutItAndTheWholeTableLoads) {
+    // The shipped item table, copied with one row that lost its last cell (it used to lose the whole table).
+    const std::string root = (std::filesystem::temp_directory_path() / "qh-tables-XXXXXX").string();
+    std::string folder = root;
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    std::filesystem::create_directories(folder + "/tables");
+    std::ifstream in(TableLoader::TablePath("DataSO/merge_item"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_GT(lines.size(), 10u);
+    const std::string cut = lines[3];
+    lines[3] = cut.substr(0, cut.rfind(','));
+    std::ofstream out(folder + "/tables/merge_item.csv");
+    for (const std::string& line : lines)
+        out << line << "\n";
+    out.close();
+
+    eng::AssetRoots::SetShipped(folder);
+    eng::LogCapture capture;
+    const auto table = LoadTable<ItemDataSO>("DataSO/merge_item");
+    eng::AssetRoots::Reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->properties.size(), lines.size() - 1) << "every row but the header";
+    EXPECT_TRUE(capture.Contains("merge_item.csv: line 4 has 13 cells for 14 columns"));
+    EXPECT_TRUE(capture.Errors().empty());
+    // Its group and level are its second and third cells.
+    const size_t group = cut.find(',') + 1;
+    const size_t level = cut.find(',', group) + 1;
+    EXPECT_NE(table->GetProperty(std::stoi(cut.substr(group)), std::stoi(cut.substr(level))), nullptr);
+    EXPECT_NE(table->GetProperty(1, 1), nullptr);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -5,6 +6,7 @@
 #include "data/Preference/PreferenceController.h"
 #include "data/Preference/PreferenceLibrary.h"
 #include "data/Preference/PreferenceService.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/serial/Aes.h"
 #include "engine/serial/NrbfClass.h"
 #include "tests/game/data/Preference/PreferenceFixture.h"
@@ -153,6 +155,28 @@ TEST_F(PreferenceStoreTest, WithoutWriterThreadsTheSaveWritesAtOnce) {
     Prefs::Get<PlayerPrefs>("player")->coins.SetValue(8);
     Prefs::SaveAll(false);
     EXPECT_EQ(StoredPlayerFile(false).Containers()[0]->JsonText(), R"({"coins":{"Value":8},"name":""})");
+}
+
+TEST_F(PreferenceStoreTest, AFailedWriteKeepsTheFileMarkedSoTheNextSaveWritesIt) {
+    for (bool threads : {true, false}) {
+        SCOPED_TRACE(threads ? "writer thread" : "at once");
+        Restart(PlayerFileSettings(false, threads ? "" : R"("saveUseThread": false, )"));
+        Prefs::Get<PlayerPrefs>("player")->coins.SetValue(threads ? 41 : 42);
+        // A folder in the file's place makes replacing it fail.
+        const std::string blocker = _data.Path() + "/" + FILE_NAME;
+        std::filesystem::create_directories(blocker + "/blocker");
+        eng::LogCapture logs;
+        SaveAllAndWait();
+        eng::MainThreadQueue::Default().Drain();
+        EXPECT_TRUE(logs.Contains("[PreferenceFileIO] Serialize Error: "));
+
+        std::filesystem::remove_all(blocker);
+        SaveAllAndWait();
+        ASSERT_TRUE(DataExists(FILE_NAME)) << "still marked after the failure";
+        EXPECT_EQ(StoredPlayerFile(false).Containers()[0]->JsonText(),
+                  threads ? R"({"coins":{"Value":41},"name":""})" : R"({"coins":{"Value":42},"name":""})");
+        eng::Files::Delete(FILE_NAME);
+    }
 }
 
 TEST_F(PreferenceStoreTest, SaveOfAFileNeverLoadedLeavesItUntouched) {

@@ -319,17 +319,21 @@ TEST_F(PrefFileTest, EachDamagedFileGivesDefaultsItsLogsAndIsKeptAsideBeforeItIs
     }
 }
 
-TEST_F(PrefFileTest, ANewerDamagedFileReplacesTheOlderCopyAndAMissingFileIsNoDamage) {
+TEST_F(PrefFileTest, ANewerDamagedFileNeverReplacesAnOlderCopyAndAMissingFileIsNoDamage) {
     const std::string path = FileOf("CurrencyPrefs");
-    for (uint8_t fill : {uint8_t(1), uint8_t(2)}) {
+    const std::string kept[] = {path + ".bad", path + ".bad.1", path + ".bad.2"};
+    for (uint8_t fill : {uint8_t(1), uint8_t(2), uint8_t(3)}) {
         WriteBytes(path, Bytes(20, fill));
         Restart();
         Prefs::Get<CurrencyPrefs>()->Gold().SetValue(600 + fill);
         LoseFocusAndWait();
-        EXPECT_EQ(ReadBytes(path + ".bad"), Bytes(20, fill));
+        EXPECT_TRUE(h->Logs().Contains("[PrefIO] Kept the unreadable file as " + kept[fill - 1]));
     }
+    for (uint8_t fill : {uint8_t(1), uint8_t(2), uint8_t(3)})
+        EXPECT_EQ(ReadBytes(kept[fill - 1]), Bytes(20, fill));
     std::filesystem::remove(path);
-    std::filesystem::remove(path + ".bad");
+    for (const std::string& copy : kept)
+        std::filesystem::remove(copy);
     h->Logs().Clear();
     Restart();
     Prefs::Get<CurrencyPrefs>()->Gold().SetValue(1);

@@ -9,6 +9,7 @@
 #include "data/Prefs/PrefEncrypt.h"
 #include "data/Prefs/PrefIO.h"
 #include "data/Prefs/SimplePrefs.h"
+#include "engine/base/Files.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/runtime/Runtime.h"
@@ -153,12 +154,12 @@ TEST_F(PrefSystemTest, AFailedWriteMarksTheRecordDirtyAgainAndTheNextSaveRetries
     EXPECT_EQ(Prefs::Get<CurrencyPrefs>()->Gold().Value(), 900);
 }
 
-TEST_F(PrefSystemTest, AnOlderSnapshotNeverOverwritesANewerOne) {
+TEST_F(PrefSystemTest, SavesAreWrittenOneAfterAnotherInTheOrderTheyWereTaken) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic<int> calls{0};
     PrefSystem::SetWriteHookForTests([&](const std::string& key) {
-        if (key == "CurrencyPrefs" && calls++ == 0) released.wait(); // the first write is overtaken
+        if (key == "CurrencyPrefs" && calls++ == 0) released.wait();
     });
     CurrencyPrefs* currency = Prefs::Get<CurrencyPrefs>();
     currency->Gold().SetValue(1);
@@ -167,9 +168,13 @@ TEST_F(PrefSystemTest, AnOlderSnapshotNeverOverwritesANewerOne) {
     h->FocusGained();
     currency->Gold().SetValue(2);
     h->FocusLost();
-    ASSERT_TRUE(WaitFor([&] { return Exists(FileOf("CurrencyPrefs")); }));
+    // The second save waits for the first, so it cannot be overtaken by it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(calls.load(), 1);
+    EXPECT_FALSE(Exists(FileOf("CurrencyPrefs")));
     release.set_value();
     PrefSystem::WaitForWrites();
+    EXPECT_EQ(calls.load(), 2);
     Restart();
     EXPECT_EQ(Prefs::Get<CurrencyPrefs>()->Gold().Value(), 2);
 }
@@ -196,15 +201,15 @@ TEST_F(PrefSystemTest, AFailedWriteIsNotRetriedWhenANewerSnapshotWasTakenSince) 
     h->FocusGained();
     currency->Gold().SetValue(2);
     h->FocusLost();
-    ASSERT_TRUE(WaitFor([&] { return calls >= 2; }));
     releaseFirst.set_value(); // fails against the folder in its place
-    ASSERT_TRUE(WaitFor([&] { return h->Logs().Contains("[PrefIO] Serialize Error: "); }));
+    ASSERT_TRUE(WaitFor([&] { return calls >= 2; }));
     std::filesystem::remove_all(blocker);
     releaseSecond.set_value();
     PrefSystem::WaitForWrites();
-    eng::MainThreadQueue::Default().Drain();
+    EXPECT_TRUE(h->Logs().Contains("[PrefIO] Serialize Error: "));
     EXPECT_FALSE(h->Logs().Contains("retried at the next save"));
     EXPECT_FALSE(PrefSystem::IsDirty("CurrencyPrefs"));
+    EXPECT_FALSE(PrefSystem::IsWriteFailing());
     Restart();
     EXPECT_EQ(Prefs::Get<CurrencyPrefs>()->Gold().Value(), 2);
 }
@@ -217,6 +222,90 @@ TEST_F(PrefSystemTest, QuitTakesTheSavePathAndWaitsForTheWriters) {
     EXPECT_TRUE(Exists(FileOf("CurrencyPrefs")));
     Restart();
     EXPECT_EQ(Prefs::Get<CurrencyPrefs>()->Gold().Value(), 4242);
+}
+
+TEST_F(PrefSystemTest, QuitWithoutFocusStillSavesWhatChangedSinceTheLossOfFocus) {
+    Prefs::Get<CurrencyPrefs>()->Gold().SetValue(10);
+    h->FocusLost();
+    Prefs::Get<CurrencyPrefs>()->Gold().SetValue(11);
+    Prefs::Get<SimplePrefs>()->Set("after_focus_loss", true);
+    h->GetRuntime().Quit();
+    Restart();
+    EXPECT_EQ(Prefs::Get<CurrencyPrefs>()->Gold().Value(), 11);
+    EXPECT_TRUE(Prefs::Get<SimplePrefs>()->Get<bool>("after_focus_loss", false));
+}
+
+TEST_F(PrefSystemTest, AutoSaveWritesTheDirtyRecordsEveryIntervalOfGameTime) {
+    Prefs::Get<CurrencyPrefs>()->Gold().SetValue(321);
+    h->Advance(PrefSystem::AutoSaveInterval * 0.5);
+    PrefSystem::WaitForWrites();
+    EXPECT_FALSE(Exists(FileOf("CurrencyPrefs"))) << "not before the interval";
+    h->Advance(PrefSystem::AutoSaveInterval * 0.6);
+    PrefSystem::WaitForWrites();
+    EXPECT_TRUE(Exists(FileOf("CurrencyPrefs")));
+    EXPECT_FALSE(Exists(FileOf("SimplePrefs"))) << "only dirty records";
+    EXPECT_FALSE(PrefSystem::IsDirty("CurrencyPrefs"));
+
+    // Game time, not the clock: a stopped game saves nothing new; the next interval saves the next change.
+    std::filesystem::remove(FileOf("CurrencyPrefs"));
+    Prefs::Get<SimplePrefs>()->Set("later", true);
+    h->AdvanceUtc(60);
+    PrefSystem::WaitForWrites();
+    EXPECT_FALSE(Exists(FileOf("SimplePrefs")));
+    h->Advance(PrefSystem::AutoSaveInterval);
+    PrefSystem::WaitForWrites();
+    EXPECT_TRUE(Exists(FileOf("SimplePrefs")));
+    EXPECT_FALSE(Exists(FileOf("CurrencyPrefs"))) << "unchanged since its last save";
+}
+
+TEST_F(PrefSystemTest, ASaveThatCannotWriteOneRecordWritesNoneAndSaysSoOnce) {
+    Prefs::Get<CurrencyPrefs>()->Gold().SetValue(1);
+    Prefs::Get<SimplePrefs>()->Set("flag", true);
+    LoseFocusAndWait();
+    std::vector<std::string> raised;
+    PrefSystem::OnWriteFailed.Add(this, [&](std::string line) { raised.push_back(std::move(line)); });
+
+    // A folder where SimplePrefs' temporary file goes makes that record's write fail.
+    const std::string blocker = PathOf(eng::Files::TempNameFor("SimplePrefs.dat"));
+    std::filesystem::create_directories(blocker + "/blocker");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Prefs::Get<CurrencyPrefs>()->Gold().SetValue(100 + attempt);
+        Prefs::Get<SimplePrefs>()->Set("flag", attempt % 2 != 0);
+        LoseFocusAndWait();
+        EXPECT_TRUE(PrefSystem::IsDirty("CurrencyPrefs")) << "kept back with the record that failed";
+        EXPECT_TRUE(PrefSystem::IsDirty("SimplePrefs"));
+    }
+    EXPECT_TRUE(PrefSystem::IsWriteFailing());
+    ASSERT_EQ(raised.size(), 1u) << "said once, not at every retry";
+    EXPECT_TRUE(raised[0].starts_with("[PrefIO] Serialize Error: "));
+    EXPECT_EQ(h->Logs().Count("[PrefIO] Serialize Error: "), 1);
+    EXPECT_FALSE(Exists(PathOf(eng::Files::TempNameFor("CurrencyPrefs.dat")))) << "nothing left staged";
+    Restart();
+    EXPECT_EQ(Prefs::Get<CurrencyPrefs>()->Gold().Value(), 1) << "the old save, whole";
+    PrefSystem::OnWriteFailed.Add(this, [&](std::string line) { raised.push_back(std::move(line)); });
+
+    Prefs::Get<CurrencyPrefs>()->Gold().SetValue(7);
+    Prefs::Get<SimplePrefs>()->Set("flag", false);
+    LoseFocusAndWait();
+    std::filesystem::remove_all(blocker);
+    LoseFocusAndWait();
+    EXPECT_FALSE(PrefSystem::IsWriteFailing());
+    EXPECT_TRUE(h->Logs().Contains("[PrefSystem] The records are written again."));
+    Restart();
+    EXPECT_EQ(Prefs::Get<CurrencyPrefs>()->Gold().Value(), 7);
+    EXPECT_FALSE(Prefs::Get<SimplePrefs>()->Get<bool>("flag", true));
+}
+
+TEST_F(PrefSystemTest, ClearingARecordSetsItsDefaultsMarksItAndSaysSo) {
+    Prefs::Get<CurrencyPrefs>()->Gold().SetValue(9999);
+    LoseFocusAndWait();
+    PrefSystem::ClearPrefData("CurrencyPrefs");
+    EXPECT_EQ(Prefs::Get<CurrencyPrefs>()->Gold().Value(), 500);
+    EXPECT_TRUE(PrefSystem::IsDirty("CurrencyPrefs"));
+    EXPECT_TRUE(h->Logs().ContainsExact("[PrefSystem] PrefData(CurrencyPrefs) is cleared."));
+    h->Logs().Clear();
+    PrefSystem::ClearAllPrefData();
+    EXPECT_EQ(h->Logs().Count(") is cleared."), int(PrefSystem::PrefKeys().size()));
 }
 
 TEST_F(PrefSystemTest, UnknownKeysAndClassesAreLoggedAndChangeNothing) {

@@ -1,0 +1,64 @@
+#include "data/Prefs/PrefSaveBatch.h"
+
+#include <latch>
+
+#include "data/Prefs/PrefIO.h"
+#include "engine/async/WorkerPool.h"
+#include "engine/serial/NrbfWriter.h"
+
+std::vector<PrefSaveBatch::Outcome>
+PrefSaveBatch::Write(eng::WorkerPool* pool, const std::function<void(const std::string&)>& hook) {
+    std::vector<Outcome> outcomes(_entries.size());
+    auto stage = [&](size_t i) {
+        const Entry& entry = _entries[i];
+        if (hook) hook(entry.key);
+        outcomes[i] = {entry.key, entry.snapshot, {}};
+        auto plain = eng::NrbfWriter::Write(*entry.graph);
+        if (!plain)
+            outcomes[i].failure = "[PrefIO] Serialize Error: " + plain.Error();
+        else if (auto staged = PrefIO::StageFile(entry.key, plain.Value()); !staged)
+            outcomes[i].failure = staged.ErrorText();
+    };
+    if (pool) {
+        // Syncing the files one by one would cost a disk flush each; in parallel they share them.
+        std::latch staged(std::ptrdiff_t(_entries.size()));
+        for (size_t i = 0; i < _entries.size(); ++i)
+            pool->Run([&, i] {
+                stage(i);
+                staged.count_down();
+            });
+        staged.wait();
+    } else {
+        for (size_t i = 0; i < _entries.size(); ++i)
+            stage(i);
+    }
+
+    // All or nothing: committing the others would leave records of this save beside older ones of the
+    // failed record (an item moved between them would be lost or doubled).
+    for (const Outcome& failed : outcomes) {
+        if (failed.failure.empty()) continue;
+        for (size_t i = 0; i < _entries.size(); ++i)
+            if (outcomes[i].failure.empty()) {
+                PrefIO::DiscardStaged(_entries[i].key);
+                outcomes[i].failure = failed.failure;
+            }
+        return outcomes;
+    }
+
+    bool committedAny = false;
+    for (size_t i = 0; i < _entries.size(); ++i) {
+        bool keepAside = _entries[i].lane->keepDamagedAside.load();
+        auto committed = PrefIO::CommitFile(_entries[i].key, keepAside);
+        _entries[i].lane->keepDamagedAside = keepAside;
+        if (!committed) {
+            outcomes[i].failure = committed.ErrorText();
+            continue;
+        }
+        committedAny = true;
+    }
+    if (committedAny)
+        if (auto synced = PrefIO::SyncFolder(); !synced)
+            for (Outcome& outcome : outcomes)
+                if (outcome.failure.empty()) outcome.failure = synced.ErrorText();
+    return outcomes;
+}
