@@ -41,6 +41,7 @@
 #include "frame/scenes/SplashLogo.h"
 #include "frame/scenes/UI_Loader.h"
 #include "hud/HudComponentTypes.h"
+#include "miniboard/MiniBoardComponentTypes.h"
 #include "sdk/Sdk.h"
 #include "services/ads/ADS.h"
 #include "services/ads/InterstitialCondition.h"
@@ -108,6 +109,7 @@ void GameStartup::RegisterTypes() {
     ConnectUiModule();
     BoardComponentTypes::Register();
     HudComponentTypes::Register();
+    MiniBoardComponentTypes::Register();
 
     eng::RegisterComponentType<MainInitializer>(MainInitializer::TYPE_NAME);
     eng::RegisterComponentType<GameScene>(GameScene::TYPE_NAME);

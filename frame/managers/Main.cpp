@@ -36,6 +36,7 @@
 #include "frame/scenes/SceneManagerEx.h"
 #include "frame/utilities/Enums.h"
 #include "meta/MetaManager.h"
+#include "miniboard/screens/MiniBoardScreens.h"
 #include "ui/UI_LowGold.h"
 #include "ui/UIManager.h"
 #include "ui/UiServices.h"
@@ -83,6 +84,7 @@ void Main::ConnectLayers() {
         if (UIManager* ui = Main::UI()) ui->OpenPopup<UI_LowGold>();
     };
     _data->SetServices(std::move(ledger));
+    MiniBoardScreens::Install(*_gameContents);
 }
 
 Main::~Main() {
