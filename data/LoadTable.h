@@ -26,7 +26,8 @@ public:
 
 /// The table of the resource path, read on the first call and the same object on every later one; null when
 /// its file is missing. A BaseDataSo table (one with a Row type) is cleared and filled row by row, leaving
-/// out rows whose import fails; a table with a `key` field gets the table's name as its key. Any other T
+/// out rows whose import fails, then its OnLoaded (when it has one) checks the rows together; a table with a
+/// `key` field gets the table's name as its key. Any other T
 /// builds itself from the rows with a static Build(rows).
 template <class T> std::shared_ptr<T> LoadTable(std::string_view resourcePath) {
     static std::mutex mutex;
@@ -49,6 +50,7 @@ template <class T> std::shared_ptr<T> LoadTable(std::string_view resourcePath) {
             else
                 TableLoader::LogSkippedRow(resourcePath, i);
         }
+        if constexpr (requires(T & t) { t.OnLoaded(); }) table->OnLoaded();
     } else {
         table = T::Build(*rows);
     }

@@ -1,6 +1,27 @@
 #include "data/MetaDataSO.h"
 
 #include <algorithm>
+#include <set>
+#include <tuple>
+
+#include "engine/base/Log.h"
+
+namespace {
+
+void LogDropped(const MetaProperty& row, std::string_view why) {
+    eng::Log::ErrorF("[MetaDataSO] Row chapter {} scene {} group {} skipped: {}", row.chapter, row.scene,
+                     row.group, why);
+}
+
+/// The numbers 1..n of the set without a gap; everything from the first missing number on is left out.
+uint32_t ContiguousEnd(const std::set<uint32_t>& numbers) {
+    uint32_t end = 0;
+    while (numbers.contains(end + 1))
+        ++end;
+    return end;
+}
+
+} // namespace
 
 void MetaDataSO::ClearCache() {
     _chapterCache.clear();
@@ -16,6 +37,73 @@ void MetaDataSO::Clear() {
 
 void MetaDataSO::AddItem(std::shared_ptr<ICsvGenerate> item) {
     properties.push_back(std::dynamic_pointer_cast<MetaProperty>(item));
+    ClearCache();
+}
+
+void MetaDataSO::OnLoaded() {
+    // Row checks first, in table order: the first row of a group or spot id wins.
+    std::vector<std::shared_ptr<MetaProperty>> kept;
+    std::set<std::tuple<uint32_t, uint32_t, uint32_t>> groups;
+    std::set<std::tuple<uint32_t, uint32_t, uint32_t>> spots;
+    for (const auto& row : properties) {
+        if (!row) continue;
+        if (row->chapter == 0 || row->scene == 0 || row->group == 0) {
+            LogDropped(*row, "chapter, scene and group numbers start at 1");
+            continue;
+        }
+        if (row->decoGold <= 0) {
+            LogDropped(*row, "the price must be above 0");
+            continue;
+        }
+        if (!groups.insert({row->chapter, row->scene, row->group}).second) {
+            LogDropped(*row, "the group is listed twice");
+            continue;
+        }
+        std::set<uint32_t> own;
+        bool unique = true;
+        for (uint32_t id : row->decoItems)
+            if (!own.insert(id).second || spots.contains({row->chapter, row->scene, id})) unique = false;
+        if (!unique) {
+            groups.erase({row->chapter, row->scene, row->group});
+            LogDropped(*row, "a spot id is used twice in its scene");
+            continue;
+        }
+        for (uint32_t id : row->decoItems)
+            spots.insert({row->chapter, row->scene, id});
+        kept.push_back(row);
+    }
+
+    // The frontier moves one chapter, scene or group at a time, so a number past a gap is never reached.
+    // Dropping a scene's last group can open a gap in the scenes, hence the repeat.
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        std::set<uint32_t> chapters;
+        std::map<uint32_t, std::set<uint32_t>> scenes;
+        std::map<std::pair<uint32_t, uint32_t>, std::set<uint32_t>> groupNumbers;
+        for (const auto& row : kept) {
+            chapters.insert(row->chapter);
+            scenes[row->chapter].insert(row->scene);
+            groupNumbers[{row->chapter, row->scene}].insert(row->group);
+        }
+        std::vector<std::shared_ptr<MetaProperty>> next;
+        for (const auto& row : kept) {
+            const char* gap = nullptr;
+            if (row->chapter > ContiguousEnd(chapters))
+                gap = "the chapter numbers do not run 1, 2, 3... up to it";
+            else if (row->scene > ContiguousEnd(scenes[row->chapter]))
+                gap = "the scene numbers do not run 1, 2, 3... up to it";
+            else if (row->group > ContiguousEnd(groupNumbers[{row->chapter, row->scene}]))
+                gap = "the group numbers do not run 1, 2, 3... up to it";
+            if (gap) {
+                LogDropped(*row, gap);
+                dropped = true;
+            } else {
+                next.push_back(row);
+            }
+        }
+        kept = std::move(next);
+    }
+    properties = std::move(kept);
     ClearCache();
 }
 

@@ -24,6 +24,10 @@ public:
     void Clear() override;
     /// Appends the row (another class appends a null entry) and drops the caches.
     void AddItem(std::shared_ptr<ICsvGenerate> item) override;
+    /// Drops, with an error log each, the rows the decoration game cannot play: a price of 0 or less, a
+    /// spot id already used in its scene, a group repeated, and rows past a gap in the chapter, scene or
+    /// group numbers (each must run 1, 2, 3...). The loader runs it once the rows are in.
+    void OnLoaded();
 
     bool IsChapterExist(uint32_t chapter) const;
     /// The highest chapter number; 1 for an empty table.

@@ -14,6 +14,7 @@
 #include "hud/UI_LevelInfo.h"
 #include "hud/UI_OrderList.h"
 #include "hud/UI_OrderList_Orders.h"
+#include "hud/UI_SceneButton.h"
 #include "hud/UI_StorageCell.h"
 #include "hud/UI_TopInfo.h"
 
@@ -36,6 +37,9 @@ void HudComponentTypes::Register() {
     AddUi<UI_DiaInfo>();
     AddUi<UI_OrderList>();
     AddUi<UI_StorageCell>();
+    eng::RegisterComponentType<UI_SceneButton>(
+        UI_SceneButton::TYPE_NAME,
+        [](UI_SceneButton& b, PropertyReader& r) { r.Read("sceneName", b.sceneName); });
     eng::RegisterComponentType<UI_OrderList_Orders>(
         UI_OrderList_Orders::TYPE_NAME, [](UI_OrderList_Orders& g, PropertyReader& r) {
             r.Read("animationDuration", g.animationDuration);

@@ -124,9 +124,11 @@ std::optional<eng::Vec3> ItemCollector::TargetWorldPosition(const UI_Scene* scre
     case RewardType::Exp:
         return top->LevelInfo() ? top->LevelInfo()->IconPos() : eng::Vec3{};
     case RewardType::BoardItem:
-        return strip ? PositionOf(strip->StorageCell()) : eng::Vec3{};
+        if (strip) return PositionOf(strip->StorageCell());
+        return screen->BoardItemTarget().value_or(eng::Vec3{});
     case RewardType::MiniBoard:
-        return strip ? PositionOf(strip->MiniBoardCell()) : eng::Vec3{};
+        if (strip) return PositionOf(strip->MiniBoardCell());
+        return screen->BoardItemTarget().value_or(eng::Vec3{});
     default:
         return eng::Vec3{};
     }

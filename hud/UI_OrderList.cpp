@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "board/orders/OrderManager.h"
+#include "data/Prefs/CurrencyPrefs.h"
+#include "data/Prefs/MetaPrefs.h"
+#include "data/Prefs/Prefs.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -11,6 +14,7 @@
 #include "frame/managers/Main.h"
 #include "frame/utilities/Extensions.h"
 #include "hud/UI_OrderList_Orders.h"
+#include "hud/UI_SceneButton.h"
 #include "hud/UI_StorageCell.h"
 #include "ui/UI_ScrollView.h"
 
@@ -20,6 +24,12 @@ bool UI_OrderList::Initialize() {
     _cellList = Extensions::FindChild<UI_ScrollView>(go, "OrderListScrollView");
     _ordersRoot = Extensions::FindChild<UI_OrderList_Orders>(go, "Orders");
     _storageCell = Extensions::FindChild<UI_StorageCell>(go, "UI_StorageCell");
+    _goMetaButton = Extensions::FindChild<UI_SceneButton>(go, "UI_GoMetaCell");
+    if (CurrencyPrefs* currency = Prefs::IsInitialized() ? Prefs::Get<CurrencyPrefs>() : nullptr) {
+        currency->Gold().OnValueChanged.Remove(this, &UI_OrderList::OnGoldChanged);
+        currency->Gold().OnValueChanged.Add(this, &UI_OrderList::OnGoldChanged);
+        _followsGold = true;
+    }
     if (eng::GameObject* quests = Extensions::FindChild(go, "CustomerQuests"))
         _customerQuestTr = &quests->GetTransform();
     else
@@ -33,6 +43,7 @@ void UI_OrderList::Set() {
     _main = Main::Instance();
     if (OrderManager* orders = Main::Order()) orders->SetOrderStrip(this);
     if (_storageCell) _storageCell->Set();
+    CheckGoMetaCell();
     if (_customerQuestTr) _customerQuestTr->GetGameObject()->SetActive(false);
 }
 
@@ -48,6 +59,19 @@ void UI_OrderList::ScrollFirst(std::function<void()> onComplete) {
     _scrollTween.OnComplete([done = std::move(onComplete)] {
         if (done) done();
     });
+}
+
+void UI_OrderList::OnGoldChanged(int64_t) {
+    CheckGoMetaCell();
+}
+
+void UI_OrderList::CheckGoMetaCell() {
+    if (!_goMetaButton) return;
+    CurrencyPrefs* currency = Prefs::IsInitialized() ? Prefs::Get<CurrencyPrefs>() : nullptr;
+    MetaPrefs* meta = Prefs::IsInitialized() ? Prefs::Get<MetaPrefs>() : nullptr;
+    const int64_t gold = currency ? currency->Gold().Value() : 0;
+    const int64_t cost = meta ? meta->GetCurrentDecoCost() : 0;
+    _goMetaButton->GetGameObject()->SetActive(gold >= cost);
 }
 
 eng::Transform* UI_OrderList::StorageCell() const {
@@ -74,6 +98,9 @@ void UI_OrderList::SetScrollEnabled(bool enabled) {
 void UI_OrderList::OnDestroy() {
     _scrollTween.Kill(false);
     if (!_main.Get()) return;
+    if (_followsGold)
+        if (CurrencyPrefs* currency = Prefs::IsInitialized() ? Prefs::Get<CurrencyPrefs>() : nullptr)
+            currency->Gold().OnValueChanged.Remove(this, &UI_OrderList::OnGoldChanged);
     if (OrderManager* orders = Main::Order())
         if (orders->Strip() == this) orders->SetOrderStrip(nullptr);
 }

@@ -14,20 +14,17 @@ Character::Character(int characterId) : _id(characterId) {
         if (const CharacterDataSO* table = data->CharacterDataSo()) _prop = table->GetCharacter(characterId);
 }
 
-void Character::SetObject(CharacterObject* view, bool isLooping) {
+void Character::SetObject(CharacterObject* view, bool) {
     _object = view;
-    _isLooping = isLooping;
-    if (view) {
-        view->Bind(shared_from_this());
-        view->PlayAnimation(Enums::ToString(_animState), _isLooping);
-    }
+    if (view) view->Set(shared_from_this());
     if (!_prop) return;
     switch (_prop->characterType) {
     case CharacterType::Tamsel:
     case CharacterType::Pimsy:
     case CharacterType::Kelpa:
     case CharacterType::Customer:
-        if (ActionLogPrefs* log = Prefs::Get<ActionLogPrefs>()) log->RegisterCharacter(_prop->id);
+        if (ActionLogPrefs* log = Prefs::IsInitialized() ? Prefs::Get<ActionLogPrefs>() : nullptr)
+            log->RegisterCharacter(_prop->id);
         break;
     default:
         break;
@@ -37,5 +34,9 @@ void Character::SetObject(CharacterObject* view, bool isLooping) {
 void Character::SetAnimState(CharacterAnimState state) {
     if (state == _animState) return;
     _animState = state;
-    if (CharacterObject* view = _object.Get()) view->PlayAnimation(Enums::ToString(state), true);
+    if (CharacterObject* view = _object.Get()) view->OnStateChanged(state, true);
+}
+
+void Character::SetLooping(bool loop) {
+    if (CharacterObject* view = _object.Get()) view->OnStateChanged(_animState, loop);
 }

@@ -16,19 +16,21 @@ public:
     int Id() const { return _id; }
     /// The character table's row (the table's fallback row for an unknown id); null without a table.
     const CharacterProperty* Prop() const { return _prop; }
-    /// Binds the view, which shows the character and plays the current state. The story characters and the
-    /// customers count as met in the collection.
+    /// Binds the view, which shows the character in its current state. The story characters and the
+    /// customers count as met in the collection. The looping argument changes nothing: callers set the
+    /// looping after the state.
     void SetObject(CharacterObject* view, bool isLooping);
     CharacterObject* Object() const { return _object.Get(); }
 
     CharacterAnimState AnimState() const { return _animState; }
-    /// A changed state is stored and played on the bound view; an unchanged one does nothing.
+    /// A changed state is stored and played looping on the bound view; an unchanged one does nothing.
     void SetAnimState(CharacterAnimState state);
+    /// Replays the current state on the bound view with this looping.
+    void SetLooping(bool loop);
 
 private:
     int _id = 0;
     const CharacterProperty* _prop = nullptr;
     eng::WeakRef<CharacterObject> _object;
-    bool _isLooping = true;
     CharacterAnimState _animState = CharacterAnimState::A_Idle01;
 };

@@ -9,17 +9,18 @@
 #include "engine/world/SpriteRenderer.h"
 #include "frame/assets/ResourceManager.h"
 #include "frame/managers/Main.h"
+#include "frame/utilities/Enums.h"
 #include "meta/Character.h"
 
-void CharacterObject::Initialize() {
-    if (_initialized) return;
-    _initialized = true;
+bool CharacterObject::Initialize() {
+    if (!Entity::Initialize()) return false;
     for (eng::Component* c : GetGameObject()->GetComponentsInChildren<eng::Component>(true))
         if (auto* figure = dynamic_cast<eng::SkeletonAnimator*>(c)) {
             _figure = figure;
             _figureOwner = c;
-            return;
+            break;
         }
+    return true;
 }
 
 eng::SkeletonAnimator* CharacterObject::Figure() {
@@ -27,12 +28,26 @@ eng::SkeletonAnimator* CharacterObject::Figure() {
     return _figureOwner.IsAlive() ? _figure : nullptr;
 }
 
-void CharacterObject::Bind(std::shared_ptr<Character> character) {
+void CharacterObject::Set(std::shared_ptr<Character> character) {
+    Initialize();
     _character = std::move(character);
-    if (eng::SkeletonAnimator* figure = Figure())
-        ShowSkeleton(*figure);
-    else
+    eng::SkeletonAnimator* figure = Figure();
+    if (!figure) {
         ShowPortrait();
+        if (_character) {
+            _animationName = Enums::ToString(_character->AnimState());
+            _loop = true;
+        }
+        return;
+    }
+    ShowSkeleton(*figure);
+    if (!_character) return;
+    _animationName = Enums::ToString(_character->AnimState());
+    _loop = true;
+    if (figure->HasAnimation(_animationName))
+        figure->SetAnimation(_animationName, true);
+    else
+        eng::Log::Error("✗ Animation '" + _animationName + "' not found!");
 }
 
 void CharacterObject::ShowSkeleton(eng::SkeletonAnimator& figure) {
@@ -47,6 +62,10 @@ void CharacterObject::ShowSkeleton(eng::SkeletonAnimator& figure) {
     figure.SetSkeletonData(std::move(data));
     figure.SetInitialSkin(prop ? prop->skinName : std::string());
     figure.Initialize();
+}
+
+void CharacterObject::OnStateChanged(CharacterAnimState state, bool loop) {
+    PlayAnimation(Enums::ToString(state), loop);
 }
 
 void CharacterObject::PlayAnimation(std::string name, bool loop) {

@@ -4,8 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "data/CharacterAnimState.h"
 #include "engine/core/Object.h"
+#include "frame/assets/Entity.h"
 
 class Character;
 
@@ -15,15 +16,19 @@ class SkeletonAnimator;
 
 /// A figure gets the skeleton data of the character's type with the row's skin; the portrait is the sprite
 /// the character table's resource column names.
-class CharacterObject : public eng::Component {
+class CharacterObject : public Entity {
 public:
     static constexpr const char* TYPE_NAME = "CharacterObject";
 
+    /// Once per object: finds the figure.
+    bool Initialize() override;
     /// The bound model; null before Character::SetObject.
     Character* GetCharacter() const { return _character.get(); }
-    /// Shows the character: loads its skeleton data, sets the skin and re-initialises the figure (or puts up
-    /// the portrait).
-    void Bind(std::shared_ptr<Character> character);
+    /// Shows the character: its skeleton data and skin on the figure, re-initialised, playing its current
+    /// state looping (or the portrait without a figure).
+    void Set(std::shared_ptr<Character> character);
+    /// Plays the state's animation with the looping, replacing what plays.
+    void OnStateChanged(CharacterAnimState state, bool loop);
     /// Plays the named animation on track 0 of the figure, replacing what plays there; a figure without
     /// data or without that animation is logged and keeps what it shows.
     void PlayAnimation(std::string name, bool loop);
@@ -36,14 +41,12 @@ protected:
     bool WantsUpdate() const override { return false; }
 
 private:
-    void Initialize();
     void ShowSkeleton(eng::SkeletonAnimator& figure);
     void ShowPortrait();
 
     std::shared_ptr<Character> _character;
     std::string _animationName;
     bool _loop = true;
-    bool _initialized = false;
     eng::SkeletonAnimator* _figure = nullptr;
     /// The component the figure is, so a destroyed figure is never used.
     eng::WeakRef<eng::Component> _figureOwner;

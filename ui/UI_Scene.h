@@ -1,5 +1,8 @@
 #pragma once
 /// Base of a scene's permanent screen: drawn by the scene camera, scaled to the reference resolution.
+#include <optional>
+
+#include "engine/base/Math.h"
 #include "ui/UI.h"
 
 namespace eng {
@@ -22,6 +25,9 @@ public:
     void SetTopHud(UI_TopInfo* hud) { _topHud = hud; }
 
     eng::Canvas* GetCanvas() const { return _canvas; }
+    /// Where board items granted on this screen fly (world position); none: the screen has no such place
+    /// of its own.
+    virtual std::optional<eng::Vec3> BoardItemTarget() const { return std::nullopt; }
 
 protected:
     UI_TopInfo* _topHud = nullptr;

@@ -101,6 +101,8 @@ public:
     bool HasBuildFailed() const { return _hasBuildFailed; }
 
     std::string EnterTrigger = DEFAULT_ENTER_TRIGGER;
+    /// How the player left the board (the scene button's object name, or a tutorial's word).
+    std::string LeaveTrigger;
 
 protected:
     void OnDisable() override;

@@ -113,6 +113,8 @@ void MetaPrefs::SetChapterStart(uint32_t chapter) {
     PlayPrefs* play = Prefs::Get<PlayPrefs>();
     snapshot.startLevel = play ? play->Level().Value() : 0;
     _chapterStartInfo.emplace(chapter, snapshot);
+    // Saved with the record, so a chapter's duration counts from its first entry across restarts.
+    OnChanged();
 }
 
 std::optional<InfoSnapShot> MetaPrefs::GetChapterCumulativeInfo(uint32_t chapter) {

@@ -47,7 +47,7 @@ public:
     /// The gold price of the current group's row; 0 without one.
     int64_t GetCurrentDecoCost();
 
-    /// Keeps the first snapshot of a chapter; does not mark the record dirty.
+    /// Keeps the first snapshot of a chapter; taking one marks the record dirty.
     void SetChapterStart(uint32_t chapter);
     /// Now minus the chapter's snapshot (elapsed ticks, counter differences, the start level); none when the
     /// chapter has no snapshot.

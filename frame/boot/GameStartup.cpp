@@ -41,6 +41,7 @@
 #include "frame/scenes/SplashLogo.h"
 #include "frame/scenes/UI_Loader.h"
 #include "hud/HudComponentTypes.h"
+#include "meta/MetaComponentTypes.h"
 #include "miniboard/MiniBoardComponentTypes.h"
 #include "sdk/Sdk.h"
 #include "services/ads/ADS.h"
@@ -109,6 +110,7 @@ void GameStartup::RegisterTypes() {
     ConnectUiModule();
     BoardComponentTypes::Register();
     HudComponentTypes::Register();
+    MetaComponentTypes::Register();
     MiniBoardComponentTypes::Register();
 
     eng::RegisterComponentType<MainInitializer>(MainInitializer::TYPE_NAME);

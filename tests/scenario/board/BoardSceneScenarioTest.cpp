@@ -27,39 +27,8 @@
 namespace {
 
 /// Boots with the real save records in a data folder that outlives a restart, in a country with analytics on.
-class BoardSceneScenario : public BootFixture {
+class BoardSceneScenario : public RestartableBootFixture {
 protected:
-    BoardSceneScenario() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qh-board-scene-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dataDir = pattern;
-        // The base tears the last run down after this fixture is gone, so the folder goes at exit.
-        if (!dataDir.empty()) LeftoverFolders().paths.push_back(dataDir);
-        EndWorld();
-        InstallNetworkFakes();
-        NewHarness();
-    }
-
-    /// A harness on the shared folder, set up as the game binary starts.
-    void NewHarness() {
-        FrameRecords::Set(nullptr);
-        eng::Platform::SetLanguageOverride("en");
-        eng::Platform::SetRegionOverride("KR");
-        eng::Harness::Options options;
-        options.dataDir = dataDir;
-        h = std::make_unique<eng::Harness>(options);
-        GameStartup::RegisterTypes();
-        GameStartup::SettleLookupsEachFrame(h->GetEngine());
-    }
-    /// Quits as the game does (the records are written) and starts the game again on the same folder.
-    void Restart() {
-        h->GetRuntime().Quit();
-        EndWorld();
-        // The boot driver went with the old run; the new one sets itself when it starts.
-        Main::SetLoader(nullptr);
-        InstallNetworkFakes();
-        NewHarness();
-    }
-
     /// "group_value" of the item model on every cell that holds one, by cell key.
     static std::map<std::string, std::string> BoardItems() {
         std::map<std::string, std::string> items;
@@ -70,22 +39,6 @@ protected:
         return items;
     }
     static bool OverlayGone() { return Loader()->CurrentLoadingType() == LoadingType::None; }
-
-    /// Removes its folders when the program ends.
-    struct FolderList {
-        ~FolderList() {
-            std::error_code ec;
-            for (const std::string& path : paths)
-                std::filesystem::remove_all(path, ec);
-        }
-        std::vector<std::string> paths;
-    };
-    static FolderList& LeftoverFolders() {
-        static FolderList list;
-        return list;
-    }
-
-    std::string dataDir;
 };
 
 TEST_F(BoardSceneScenario, TheFirstBoardIsTheStartingBoardAndARestartBringsItBack) {

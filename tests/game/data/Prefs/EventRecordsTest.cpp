@@ -130,10 +130,13 @@ TEST_F(EventRecordsTest, AChapterKeepsItsFirstSnapshotAndReportsDifferences) {
     ActionLogPrefs* log = Prefs::Get<ActionLogPrefs>();
     EXPECT_FALSE(meta->GetChapterCumulativeInfo(1).has_value());
     log->Action(GameActionType::MERGE, "", 2);
+    LoseFocusAndWait();
     meta->SetChapterStart(1);
-    EXPECT_FALSE(PrefSystem::IsDirty("MetaPrefs"));
+    EXPECT_TRUE(PrefSystem::IsDirty("MetaPrefs")) << "the first snapshot is saved with the record";
+    LoseFocusAndWait();
     log->Action(GameActionType::MERGE, "", 5);
     meta->SetChapterStart(1);
+    EXPECT_FALSE(PrefSystem::IsDirty("MetaPrefs")) << "a kept snapshot changes nothing";
     eng::UtcClock::Advance(60 * eng::UtcClock::TICKS_PER_SECOND);
     log->Action(GameActionType::USE_GOLD, "", 30);
     auto info = meta->GetChapterCumulativeInfo(1);

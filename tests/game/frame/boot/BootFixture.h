@@ -4,9 +4,13 @@
 // reset before and after.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "data/Preference/Prefs.h"
 #include "data/Prefs/Prefs.h"
@@ -72,4 +76,55 @@ protected:
     }
 
     std::shared_ptr<MemoryFrameRecords> records;
+};
+
+/// The boot fixture on a data folder that outlives a restart, with the frame writing the save records
+/// itself and analytics on (region KR).
+class RestartableBootFixture : public BootFixture {
+protected:
+    RestartableBootFixture() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qh-restart-XXXXXX").string();
+        if (mkdtemp(pattern.data())) dataDir = pattern;
+        // The base tears the last run down after this fixture is gone, so the folder goes at exit.
+        if (!dataDir.empty()) LeftoverFolders().paths.push_back(dataDir);
+        EndWorld();
+        InstallNetworkFakes();
+        NewHarness();
+    }
+
+    /// A harness on the shared folder, set up as the game binary starts.
+    void NewHarness() {
+        FrameRecords::Set(nullptr);
+        SetDevice("KR");
+        eng::Harness::Options options;
+        options.dataDir = dataDir;
+        h = std::make_unique<eng::Harness>(options);
+        GameStartup::RegisterTypes();
+        GameStartup::SettleLookupsEachFrame(h->GetEngine());
+    }
+    /// Quits as the game does (the records are written) and starts the game again on the same folder.
+    void Restart() {
+        h->GetRuntime().Quit();
+        EndWorld();
+        // The boot driver went with the old run; the new one sets itself when it starts.
+        Main::SetLoader(nullptr);
+        InstallNetworkFakes();
+        NewHarness();
+    }
+
+    /// Removes its folders when the program ends.
+    struct FolderList {
+        ~FolderList() {
+            std::error_code ec;
+            for (const std::string& path : paths)
+                std::filesystem::remove_all(path, ec);
+        }
+        std::vector<std::string> paths;
+    };
+    static FolderList& LeftoverFolders() {
+        static FolderList list;
+        return list;
+    }
+
+    std::string dataDir;
 };

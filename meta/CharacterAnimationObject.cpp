@@ -1,0 +1,9 @@
+#include "meta/CharacterAnimationObject.h"
+
+#include "data/Prefs/ActionLogPrefs.h"
+#include "data/Prefs/Prefs.h"
+
+void CharacterAnimationObject::OnEnable() {
+    if (ActionLogPrefs* log = Prefs::IsInitialized() ? Prefs::Get<ActionLogPrefs>() : nullptr)
+        log->RegisterCharacter(id);
+}
