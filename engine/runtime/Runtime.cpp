@@ -285,7 +285,7 @@ bool Runtime::ScreenshotNow(const std::string& path) {
     _renderer->BeginFrame(Color::Hex(0x2b2438));
     if (Camera* cam = Camera::Main()) WorldRenderer::Draw(*_renderer, *cam);
     UiSystem::SetDrawEnabled(true);
-    UiSystem::DrawCanvases(*_renderer);
+    UiSystem::DrawScreenCanvases(*_renderer);
     bool ok = _renderer->SaveScreenshot(path);
     _renderer->Present();
     return ok;

@@ -20,6 +20,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTweens.h"
 #include "engine/world/Camera.h"
 #include "frame/assets/GameResLoader.h"
@@ -88,8 +89,11 @@ bool UI_MiniBoard_Board::Initialize() {
     if (_collectionButton) _collectionButton->SetEvent(this, &UI_MiniBoard_Board::OnCollectionButton);
     if (_totalRewardButton) _totalRewardButton->SetEvent(this, &UI_MiniBoard_Board::OnTotalReward);
     if (_buttonPackage) _buttonPackage->SetEvent(this, &UI_MiniBoard_Board::OnPackageButton);
-    _eventPrefs = Prefs::Get<MiniBoardEventPrefs>();
     return true;
+}
+
+MiniBoardEventPrefs* UI_MiniBoard_Board::EventPrefs() {
+    return Prefs::IsInitialized() ? Prefs::Get<MiniBoardEventPrefs>() : nullptr;
 }
 
 void UI_MiniBoard_Board::SetCanvas() {
@@ -108,6 +112,8 @@ void UI_MiniBoard_Board::SetCanvas() {
 
 void UI_MiniBoard_Board::OnEnable() {
     UI_Popup::OnEnable();
+    // The board's sprites sort above this popup's camera canvas only inside one world pass.
+    eng::UiSystem::SetCameraCanvasesInWorldPass(true);
     if (_controller) _controller->Subscribe();
 }
 
@@ -116,6 +122,7 @@ void UI_MiniBoard_Board::OnDisable() {
     if (_controller) _controller->Unsubscribe();
     // Taken off the screen without a close (a scene change): the session ends all the same.
     CloseEvent();
+    eng::UiSystem::SetCameraCanvasesInWorldPass(false);
     UI_Popup::OnDisable();
 }
 
@@ -132,8 +139,8 @@ void UI_MiniBoard_Board::Set(MiniBoardEventType eventType) {
     _setUpCts = eng::CancellationSource();
     _setUp = false;
     _currentEventType = eventType;
-    if (_board && (_board->Type != eventType || !_eventPrefs ||
-                   _board->StartDate() != _eventPrefs->GetStartDate(eventType))) {
+    if (_board && (_board->Type != eventType || !EventPrefs() ||
+                   _board->StartDate() != EventPrefs()->GetStartDate(eventType))) {
         // The saved event was started afresh since this board was built: its items are no longer saved.
         MiniBoard_InputController::ResetCurrentItem();
         _board->ReleaseObjects();
@@ -218,7 +225,7 @@ bool UI_MiniBoard_Board::AcceptsBoardPress(eng::Vec2 screen) const {
 }
 
 int UI_MiniBoard_Board::NextMissionIndex() {
-    return _eventPrefs ? _eventPrefs->GetNextMissionIndex(_currentEventType) : 0;
+    return EventPrefs() ? EventPrefs()->GetNextMissionIndex(_currentEventType) : 0;
 }
 
 const std::vector<RewardItem>& UI_MiniBoard_Board::GetMissionProperties() {
@@ -253,7 +260,7 @@ void UI_MiniBoard_Board::GenerateCells() {
     std::vector<MissionCellData> rows;
     for (size_t i = 0; i < missions.size(); ++i) {
         MissionCellData row{missions[i], rewards[i], {}};
-        if (_eventPrefs) row.progress = _eventPrefs->GetMissionProgress(_currentEventType, int(i));
+        if (EventPrefs()) row.progress = EventPrefs()->GetMissionProgress(_currentEventType, int(i));
         rows.push_back(row);
     }
     _missionCells = GenerateCellsFromData(0, 0).GenerateUI<MissionCellData, UI_MiniBoard_Board_MissionCell>(
@@ -341,9 +348,9 @@ bool UI_MiniBoard_Board::TryGetReward(int index, RewardItem& reward) {
 
 eng::Task<> UI_MiniBoard_Board::SubmitMissionItem(std::shared_ptr<MiniBoard_Item> item, int index,
                                                   eng::Vec3 targetPosition, RewardItem mission) {
-    if (!item || !_eventPrefs) co_return;
+    if (!item || !EventPrefs()) co_return;
     const MiniBoardEventType type = _currentEventType;
-    const int count = _eventPrefs->GetMissionProgress(type, index).currentMissionCount + 1;
+    const int count = EventPrefs()->GetMissionProgress(type, index).currentMissionCount + 1;
     const bool completed = count >= mission.qty;
     // Everything that can refuse is asked first: a refused hand-in changes nothing.
     RewardItem reward;
@@ -351,11 +358,11 @@ eng::Task<> UI_MiniBoard_Board::SubmitMissionItem(std::shared_ptr<MiniBoard_Item
     MiniBoard_ItemObject* view = item->ItemObject();
     if (!view) co_return;
 
-    _eventPrefs->AddMissionProgress(type, index);
+    EventPrefs()->AddMissionProgress(type, index);
     if (completed) {
-        const InfoSnapShot step = _eventPrefs->GetCurrentSnapShot(type);
-        _eventPrefs->SetMissionProgress(type, index, true);
-        _eventPrefs->SetBasicRewardReceived(type, index, true);
+        const InfoSnapShot step = EventPrefs()->GetCurrentSnapShot(type);
+        EventPrefs()->SetMissionProgress(type, index, true);
+        EventPrefs()->SetBasicRewardReceived(type, index, true);
         if (DataManager* data = Main::Data()) data->AddRewardItem(reward);
         if (EventManager* events = Main::Event()) {
             const ActionLogPrefs* log = Prefs::Get<ActionLogPrefs>();
@@ -370,7 +377,7 @@ eng::Task<> UI_MiniBoard_Board::SubmitMissionItem(std::shared_ptr<MiniBoard_Item
             properties["step_duration_sec"] = step.startTicks > 0 ? SecondsSince(step.startTicks) : 0.0;
             events->SendEvent("te_miniboard_reward_claim", properties);
         }
-        _eventPrefs->SetCurrentSnapShot(type);
+        EventPrefs()->SetCurrentSnapShot(type);
     }
     // The item leaves the board: no selection, no finger and no controller may hold on to it.
     if (MiniBoard_InputController::CurrentObject() == view) MiniBoard_InputController::ResetCurrentItem();
@@ -435,9 +442,9 @@ void UI_MiniBoard_Board::OnTotalReward() {
         _totalRewardButton->SetActive(false, true);
         ItemCollector::Collect(reward, ScreenPointOf(_totalRewardButton->GetTransform().Position()), true);
     }
-    if (_eventPrefs) {
-        _eventPrefs->SetMissionProgress(_currentEventType, MISSION_COUNT, true);
-        _eventPrefs->SetBasicRewardReceived(_currentEventType, MISSION_COUNT, true);
+    if (EventPrefs()) {
+        EventPrefs()->SetMissionProgress(_currentEventType, MISSION_COUNT, true);
+        EventPrefs()->SetBasicRewardReceived(_currentEventType, MISSION_COUNT, true);
     }
     RefreshTotalReward();
     AnimateProgressSlider();
@@ -458,10 +465,10 @@ double UI_MiniBoard_Board::SecondsSince(int64_t ticks) const {
 eng::Json UI_MiniBoard_Board::SessionProperties() {
     eng::Json properties = eng::Json::object();
     properties["session_id"] = _sessionId;
-    properties["is_first_session"] = _eventPrefs && _eventPrefs->IsFirstSession(_currentEventType);
+    properties["is_first_session"] = EventPrefs() && EventPrefs()->IsFirstSession(_currentEventType);
     properties["board_items"] = _board ? _board->GetItemsInBoard() : std::vector<std::string>{};
     properties["current_progress"] =
-        _eventPrefs ? _eventPrefs->GetCompletedMissionCount(_currentEventType) : 0;
+        EventPrefs() ? EventPrefs()->GetCompletedMissionCount(_currentEventType) : 0;
     properties["is_total_reward_claimed"] = MISSION_COUNT < NextMissionIndex();
     return properties;
 }
@@ -491,5 +498,5 @@ void UI_MiniBoard_Board::CloseEvent() {
         properties["session_item_spawn_count"] = spawns - _snapShot.spawnCount;
         events->SendEvent("te_miniboard_exit", properties);
     }
-    if (_eventPrefs) _eventPrefs->SetFirstSession(_currentEventType, false);
+    if (EventPrefs()) EventPrefs()->SetFirstSession(_currentEventType, false);
 }

@@ -119,6 +119,8 @@ private:
     /// The five properties the session's enter and exit share.
     eng::Json SessionProperties();
     double SecondsSince(int64_t ticks) const;
+    /// The saved event record; none once the records are gone (the game shutting down).
+    static MiniBoardEventPrefs* EventPrefs();
     int NextMissionIndex();
     void RefreshTotalReward();
     eng::Task<> AnimateProgressSliderAsync();
@@ -137,7 +139,6 @@ private:
     std::shared_ptr<MiniBoard_Board> _board;
     std::unique_ptr<MiniBoard_InputController> _controller;
     MiniBoardEventType _currentEventType = MiniBoardEventType::None;
-    MiniBoardEventPrefs* _eventPrefs = nullptr;
     std::vector<RewardItem> _missionItems;
     std::vector<RewardItem> _rewardItems;
     std::string _sessionId;
