@@ -370,7 +370,8 @@ eng::Task<> UI_MiniBoard_Board::SubmitMissionItem(std::shared_ptr<MiniBoard_Item
             const int spawns = log ? log->GetCumulativeCount(GameActionType::MINIBOARD_ITEM_SPAWN, "") : 0;
             eng::Json properties = eng::Json::object();
             properties["step_index"] = index;
-            for (const auto& [key, value] : events->GetRewardDictionary(reward).items())
+            const eng::Json rewardProperties = events->GetRewardDictionary(reward);
+            for (const auto& [key, value] : rewardProperties.items())
                 properties[key] = value;
             properties["step_merge_count"] = merges - step.mergeCount;
             properties["step_spawn_count"] = spawns - step.spawnCount;

@@ -1,20 +1,31 @@
 // The event played as a player meets it: the clock inside the winter window, a save at chapter 2, the board
-// popup opened, items generated, merged and handed in.
+// popup opened from the schedule, items generated and handed in, the session reported once, and the event
+// gone once its window has closed.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "board/scene/GameContentsManager.h"
+#include "data/ItemData.h"
 #include "data/Prefs/MiniBoardEventPrefs.h"
+#include "engine/core/GameObject.h"
 #include "frame/managers/GameEvents.h"
 #include "frame/managers/Main.h"
+#include "miniboard/input/MiniBoard_InputController.h"
+#include "miniboard/input/MiniBoard_ItemController.h"
 #include "miniboard/model/MiniBoard_Board.h"
 #include "miniboard/model/MiniBoard_Cell.h"
+#include "miniboard/model/MiniBoard_Item.h"
 #include "miniboard/screens/UI_MiniBoard_Board.h"
+#include "miniboard/views/MiniBoard_BoardObject.h"
+#include "miniboard/views/MiniBoard_ItemObject.h"
 #include "tests/scenario/meta/MetaFixture.h"
 #include "ui/UIManager.h"
 
 namespace {
 
 constexpr double DAY = 86400;
+constexpr MiniBoardEventType WINTER = MiniBoardEventType::SnowFlake;
 
 class MiniBoardScenario : public MetaFixture {
 protected:
@@ -24,20 +35,40 @@ protected:
         // 2025-12-26: inside the winter event.
         h->AdvanceUtc(-365 * DAY);
         Meta()->Chapter().SetValue(2);
+        MiniBoard_InputController::ResetStateForTests();
     }
+    void TearDown() override { MiniBoard_InputController::ResetStateForTests(); }
+
     static UI_MiniBoard_Board* BoardPopup() {
         UIManager* ui = Main::UI();
         return ui ? ui->GetPopup<UI_MiniBoard_Board>() : nullptr;
     }
+    bool OpenBoard() {
+        Main::GameContents()->CheckMiniBoardEvent();
+        Main::GameContents()->OpenMiniBoard(WINTER);
+        return StepUntil([] { return BoardPopup() && BoardPopup()->IsSetUp(); }, 3);
+    }
+    static MiniBoardEventPrefs* Record() { return Prefs::Get<MiniBoardEventPrefs>(); }
+    /// Puts an event item of the level on the board, as a generated one stands once its flight is over.
+    std::shared_ptr<MiniBoard_Item> Place(int value) {
+        auto data = std::make_shared<ItemData>();
+        data->group = int(WINTER);
+        data->value = value;
+        data->type = ItemType::MiniBoard;
+        std::shared_ptr<MiniBoard_Item> item;
+        MiniBoard_Cell* cell = nullptr;
+        if (!BoardPopup()->MiniBoard()->TrySpawnItem({0, 0}, data, item, cell)) return nullptr;
+        h->Advance(0.6);
+        return item;
+    }
 };
 
-TEST_F(MiniBoardScenario, TheBoardOpensFromTheSchedule) {
+TEST_F(MiniBoardScenario, TheBoardOpensFromTheScheduleAndGenerates) {
     GameContentsManager* contents = Main::GameContents();
     contents->CheckMiniBoardEvent();
-    EXPECT_EQ(contents->CurrentEventType(), MiniBoardEventType::SnowFlake);
-    contents->OpenMiniBoard(MiniBoardEventType::SnowFlake);
-    ASSERT_TRUE(StepUntil([] { return BoardPopup() && BoardPopup()->IsSetUp(); }, 3));
-    Prefs::Get<MiniBoardEventPrefs>()->AddItemStorage(MiniBoardEventType::SnowFlake, 1, 4);
+    EXPECT_EQ(contents->CurrentEventType(), WINTER);
+    ASSERT_TRUE(OpenBoard());
+    Record()->AddItemStorage(WINTER, 1, 4);
     GameEvents::OnMiniBoardUpdated.Raise();
     h->Step(30);
     for (int i = 0; i < 4; ++i) {
@@ -46,6 +77,78 @@ TEST_F(MiniBoardScenario, TheBoardOpensFromTheSchedule) {
     }
     EXPECT_EQ(BoardPopup()->MiniBoard()->GetItemsInBoard().size(), 4u);
     h->Screenshot("/tmp/mb_board.png");
+}
+
+// The enter event goes out within Set, a second Set of an open session sends none, and the exit goes out
+// once however often the popup is closed or taken away.
+TEST_F(MiniBoardScenario, OneSessionSendsOneEnterAndOneExit) {
+    Main::GameContents()->CheckMiniBoardEvent();
+    Main::GameContents()->OpenMiniBoard(WINTER);
+    EXPECT_EQ(Tracked("te_miniboard_enter").size(), 1u) << "sent before any frame runs";
+    UI_MiniBoard_Board* popup = BoardPopup();
+    ASSERT_NE(popup, nullptr);
+    popup->Set(WINTER);
+    EXPECT_EQ(Tracked("te_miniboard_enter").size(), 1u);
+    h->Step(20);
+    popup->Close();
+    popup->Close();
+    h->Step(60);
+    EXPECT_EQ(Tracked("te_miniboard_exit").size(), 1u);
+}
+
+// A second Set while the first still waits to build the views cancels the first: one view per cell.
+TEST_F(MiniBoardScenario, ASecondSetCancelsTheFirstSetUp) {
+    Main::GameContents()->CheckMiniBoardEvent();
+    Main::GameContents()->OpenMiniBoard(WINTER);
+    BoardPopup()->Set(WINTER);
+    ASSERT_TRUE(StepUntil([] { return BoardPopup()->IsSetUp(); }, 3));
+    h->Step(20);
+    eng::GameObject* board = BoardPopup()->MiniBoard()->Object()->GetGameObject();
+    EXPECT_EQ(board->GetTransform().ChildCount(), 25);
+}
+
+// A handed-in item leaves the board and the selection with it, so no finger can drag it afterwards.
+TEST_F(MiniBoardScenario, AHandInClearsTheSelection) {
+    ASSERT_TRUE(OpenBoard());
+    std::shared_ptr<MiniBoard_Item> item = Place(6);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->ItemObject(), nullptr);
+    MiniBoard_ItemController* controller = item->ItemObject()->Controller();
+    ASSERT_NE(controller, nullptr);
+    MiniBoard_InputController::SetCurrentItem(controller);
+    ASSERT_EQ(MiniBoard_InputController::Current(), controller);
+
+    BoardPopup()->TryGetMissionItem(item.get());
+    h->Advance(1.5);
+    EXPECT_EQ(MiniBoard_InputController::Current(), nullptr);
+    EXPECT_EQ(MiniBoard_InputController::CurrentObject(), nullptr);
+    EXPECT_TRUE(BoardPopup()->MiniBoard()->GetItemsInBoard().empty());
+    EXPECT_EQ(Record()->GetMissionProgress(WINTER, 0).currentMissionCount, 1);
+}
+
+// A board built for an earlier occurrence is made anew when the saved event was started afresh.
+TEST_F(MiniBoardScenario, ANewOccurrenceRebuildsTheBoard) {
+    ASSERT_TRUE(OpenBoard());
+    ASSERT_NE(Place(1), nullptr);
+    const MiniBoard_Board* before = BoardPopup()->MiniBoard();
+    BoardPopup()->Close();
+    h->Step(60);
+    Record()->ResetEventBoard(WINTER, "2026-12-22");
+    Main::GameContents()->OpenMiniBoard(WINTER);
+    ASSERT_TRUE(StepUntil([] { return BoardPopup() && BoardPopup()->IsSetUp(); }, 3));
+    EXPECT_NE(BoardPopup()->MiniBoard(), before);
+    EXPECT_TRUE(BoardPopup()->MiniBoard()->GetItemsInBoard().empty());
+}
+
+// Once the window has closed the event is neither current nor unlocked, without a new check.
+TEST_F(MiniBoardScenario, TheEventEndsWithItsWindow) {
+    GameContentsManager* contents = Main::GameContents();
+    contents->CheckMiniBoardEvent();
+    ASSERT_EQ(contents->CurrentEventType(), WINTER);
+    h->AdvanceUtc(17 * DAY);
+    EXPECT_EQ(contents->CurrentEventType(), MiniBoardEventType::None);
+    EXPECT_FALSE(contents->IsCurrentUnlocked());
+    EXPECT_EQ(contents->CurrentScheduleProperty(), nullptr);
 }
 
 } // namespace
