@@ -8,9 +8,12 @@
 #include "engine/assets/PropertyReader.h"
 #include "engine/world/SortingLayers.h"
 #include "miniboard/input/MiniBoard_ItemController.h"
+#include "miniboard/screens/UI_Button_MiniBoard.h"
+#include "miniboard/screens/UI_MiniBoard_Banners.h"
 #include "miniboard/screens/UI_MiniBoard_Board.h"
 #include "miniboard/screens/UI_MiniBoard_Board_MissionCell.h"
 #include "miniboard/screens/UI_MiniBoard_GenerateButton.h"
+#include "miniboard/screens/UI_MiniBoard_Start.h"
 #include "miniboard/views/MiniBoard_BoardObject.h"
 #include "miniboard/views/MiniBoard_CellObject.h"
 #include "miniboard/views/MiniBoard_ItemConsumeObject.h"
@@ -41,5 +44,8 @@ void MiniBoardComponentTypes::Register() {
     Add<UI_MiniBoard_Board>();
     Add<UI_MiniBoard_Board_MissionCell>();
     Add<UI_MiniBoard_GenerateButton>();
+    Add<UI_Button_MiniBoard>();
+    Add<UI_MiniBoard_Banners>();
+    Add<UI_MiniBoard_Start>();
     AddSortingLayer();
 }

@@ -102,13 +102,13 @@ public:
     void OpenMiniBoardBanners(MiniBoardEventType type);
     void OpenMiniBoardDailyGift(MiniBoardEventType type);
     MiniBoardEventPrefs* MiniBoardPrefs() const { return _miniBoardPrefs; }
+    /// The current scene is the decoration scene.
+    static bool IsDecorationScene();
     const MiniBoardEventScheduleSO* MiniBoardScheduleSo() const { return _miniBoardScheduleSo.get(); }
 
 private:
     void RegisterEvents();
     void OpenMiniBoardScreen(MiniBoardScreen screen, MiniBoardEventType type);
-    /// The current scene is the decoration scene.
-    static bool IsDecorationScene();
     void OpenEnergyBooster(int level);
     /// Ends the bubble tutorial's bookkeeping on any exit: drops the item watch.
     void EndBubbleTutorial();

@@ -139,6 +139,8 @@ void UI_MiniBoard_Board::Set(MiniBoardEventType eventType) {
     _setUpCts = eng::CancellationSource();
     _setUp = false;
     _currentEventType = eventType;
+    if (UI_Text* title = Extensions::FindChild<UI_Text>(GetGameObject(), "text_Title"))
+        title->SetText(MiniBoardScreens::Title(eventType));
     if (_board && (_board->Type != eventType || !EventPrefs() ||
                    _board->StartDate() != EventPrefs()->GetStartDate(eventType))) {
         // The saved event was started afresh since this board was built: its items are no longer saved.

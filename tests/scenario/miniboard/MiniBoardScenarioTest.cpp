@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "board/scene/GameContentsManager.h"
+#include "board/scene/GameScene.h"
 #include "data/ItemData.h"
 #include "data/Prefs/MiniBoardEventPrefs.h"
 #include "engine/core/GameObject.h"
@@ -16,7 +17,11 @@
 #include "miniboard/model/MiniBoard_Board.h"
 #include "miniboard/model/MiniBoard_Cell.h"
 #include "miniboard/model/MiniBoard_Item.h"
+#include "miniboard/screens/MiniBoardScreens.h"
+#include "miniboard/screens/UI_Button_MiniBoard.h"
+#include "miniboard/screens/UI_MiniBoard_Banners.h"
 #include "miniboard/screens/UI_MiniBoard_Board.h"
+#include "miniboard/screens/UI_MiniBoard_Start.h"
 #include "miniboard/views/MiniBoard_BoardObject.h"
 #include "miniboard/views/MiniBoard_ItemObject.h"
 #include "tests/scenario/meta/MetaFixture.h"
@@ -149,6 +154,45 @@ TEST_F(MiniBoardScenario, TheEventEndsWithItsWindow) {
     EXPECT_EQ(contents->CurrentEventType(), MiniBoardEventType::None);
     EXPECT_FALSE(contents->IsCurrentUnlocked());
     EXPECT_EQ(contents->CurrentScheduleProperty(), nullptr);
+}
+
+// A chapter-2 save entering the decoration scene meets the start popup once per occurrence; its start
+// button gives ten level-1 items once and lands on the event board in the board scene.
+TEST_F(MiniBoardScenario, TheStartPopupLeadsToTheBoardWithTheStartGiftOnce) {
+    ASSERT_TRUE(EnterMeta());
+    ASSERT_TRUE(StepUntil([] { return Main::UI()->GetPopup<UI_MiniBoard_Start>() != nullptr; }, 2));
+    EXPECT_TRUE(Main::GameContents()->IsCurrentUnlocked());
+    h->Step(40);
+    h->Screenshot("/tmp/mb_start.png");
+    UI_MiniBoard_Start* start = Main::UI()->GetPopup<UI_MiniBoard_Start>();
+    EXPECT_EQ(start->CurrentType(), WINTER);
+    ASSERT_TRUE(h->TapObject("UI_MiniBoard_Start_SnowFlake/Popup/button_Start").Ok());
+    start->OnButton();
+    EXPECT_EQ(Record()->GetTotalItemStorageCount(WINTER), 10) << "a second press gives nothing more";
+    ASSERT_TRUE(StepUntil([] { return BoardReady() && BoardPopup() && BoardPopup()->IsSetUp(); }, 10));
+    EXPECT_EQ(GameScene::Current()->EnterTrigger, UI_MiniBoard_Start::ENTER_TRIGGER);
+    EXPECT_TRUE(MiniBoardScreens::IsStartGiftTaken(WINTER));
+}
+
+// The decoration screen shows the event's icon while the event runs; it leads to the banners, whose board
+// banner leads to the event board.
+TEST_F(MiniBoardScenario, TheIconAndTheBannersLeadToTheBoard) {
+    ASSERT_TRUE(EnterMeta());
+    ASSERT_TRUE(StepUntil([] { return Main::UI()->GetPopup<UI_MiniBoard_Start>() != nullptr; }, 2));
+    Main::UI()->GetPopup<UI_MiniBoard_Start>()->Close();
+    h->Step(60);
+    auto* button = eng::GameObject::FindObjectOfType<UI_Button_MiniBoard>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->GetGameObject()->ActiveInHierarchy());
+    EXPECT_EQ(button->CurrentType(), WINTER);
+    h->Screenshot("/tmp/mb_meta.png");
+    button->OnButton();
+    ASSERT_TRUE(StepUntil([] { return Main::UI()->GetPopup<UI_MiniBoard_Banners>() != nullptr; }, 2));
+    h->Step(40);
+    h->Screenshot("/tmp/mb_banners.png");
+    ASSERT_TRUE(h->TapObject("UI_MiniBoard_Banners_SnowFlake/Popup/button_Board").Ok());
+    ASSERT_TRUE(StepUntil([] { return BoardReady() && BoardPopup() && BoardPopup()->IsSetUp(); }, 10));
+    EXPECT_EQ(GameScene::Current()->EnterTrigger, UI_MiniBoard_Banners::ENTER_TRIGGER);
 }
 
 } // namespace
