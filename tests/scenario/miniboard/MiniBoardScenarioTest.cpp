@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "board/scene/GameContentsManager.h"
 #include "board/scene/GameScene.h"
 #include "data/ItemData.h"
 #include "data/Prefs/MiniBoardEventPrefs.h"
 #include "engine/core/GameObject.h"
+#include "engine/world/Camera.h"
 #include "frame/managers/GameEvents.h"
 #include "frame/managers/Main.h"
 #include "miniboard/input/MiniBoard_InputController.h"
@@ -52,6 +55,9 @@ protected:
         Main::GameContents()->CheckMiniBoardEvent();
         Main::GameContents()->OpenMiniBoard(WINTER);
         return StepUntil([] { return BoardPopup() && BoardPopup()->IsSetUp(); }, 3);
+    }
+    static eng::Vec2 ScreenOf(const MiniBoard_Item& item) {
+        return eng::Camera::Main()->WorldToScreenPoint(item.ItemObject()->GetTransform().Position()).XY();
     }
     static MiniBoardEventPrefs* Record() { return Prefs::Get<MiniBoardEventPrefs>(); }
     /// Puts an event item of the level on the board, as a generated one stands once its flight is over.
@@ -154,6 +160,37 @@ TEST_F(MiniBoardScenario, TheEventEndsWithItsWindow) {
     EXPECT_EQ(contents->CurrentEventType(), MiniBoardEventType::None);
     EXPECT_FALSE(contents->IsCurrentUnlocked());
     EXPECT_EQ(contents->CurrentScheduleProperty(), nullptr);
+}
+
+// The player's road through one mission: two items dragged together merge into the next level, a double
+// tap hands it in, the step reward is paid and reported, and the next mission comes up.
+TEST_F(MiniBoardScenario, AMergeAndADoubleTapCompleteTheFirstMission) {
+    ASSERT_TRUE(OpenBoard());
+    std::shared_ptr<MiniBoard_Item> a = Place(5);
+    std::shared_ptr<MiniBoard_Item> b = Place(5);
+    ASSERT_TRUE(a && b);
+    h->Drag(ScreenOf(*a), ScreenOf(*b), 0.3);
+    h->Advance(1);
+    const auto items = BoardPopup()->MiniBoard()->GetItemsInBoard();
+    ASSERT_EQ(items, (std::vector<std::string>{std::to_string(int(WINTER)) + "_6"}));
+    h->Screenshot("/tmp/mb_merged.png");
+
+    MiniBoard_Item* merged = nullptr;
+    for (MiniBoard_Cell* cell : BoardPopup()->MiniBoard()->Cells())
+        if (cell->Item()) merged = cell->Item().get();
+    ASSERT_NE(merged, nullptr);
+    const eng::Vec2 at = ScreenOf(*merged);
+    h->Tap(at);
+    h->Advance(0.1);
+    h->Tap(at);
+    h->Advance(2);
+    EXPECT_TRUE(BoardPopup()->MiniBoard()->GetItemsInBoard().empty());
+    EXPECT_TRUE(Record()->GetMissionProgress(WINTER, 0).isCompleted);
+    ASSERT_EQ(Tracked("te_miniboard_reward_claim").size(), 1u);
+    EXPECT_EQ(Tracked("te_miniboard_reward_claim").back().properties["step_index"], 0);
+    ASSERT_TRUE(BoardPopup()->GetCurrentMissionItem().has_value());
+    EXPECT_EQ(BoardPopup()->GetCurrentMissionItem()->value, 7);
+    h->Screenshot("/tmp/mb_mission.png");
 }
 
 // A chapter-2 save entering the decoration scene meets the start popup once per occurrence; its start
