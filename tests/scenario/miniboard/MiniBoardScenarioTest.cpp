@@ -193,6 +193,46 @@ TEST_F(MiniBoardScenario, AMergeAndADoubleTapCompleteTheFirstMission) {
     h->Screenshot("/tmp/mb_mission.png");
 }
 
+// A wrong item is refused before anything changes: it stays on the board and the mission count stays.
+TEST_F(MiniBoardScenario, AWrongItemIsRefusedWithoutAChange) {
+    ASSERT_TRUE(OpenBoard());
+    std::shared_ptr<MiniBoard_Item> item = Place(2);
+    ASSERT_NE(item, nullptr);
+    BoardPopup()->TryGetMissionItem(item.get());
+    h->Advance(1);
+    EXPECT_EQ(BoardPopup()->MiniBoard()->GetItemsInBoard().size(), 1u);
+    EXPECT_EQ(Record()->GetMissionProgress(WINTER, 0).currentMissionCount, 0);
+    EXPECT_TRUE(h->Logs().Contains("Item mismatch"));
+}
+
+// The board hears fingers only while its popup is the top one: under another popup a press selects nothing.
+TEST_F(MiniBoardScenario, APopupOverTheBoardTakesTheFingers) {
+    ASSERT_TRUE(OpenBoard());
+    std::shared_ptr<MiniBoard_Item> item = Place(1);
+    ASSERT_NE(item, nullptr);
+    const eng::Vec2 at = ScreenOf(*item);
+    ASSERT_TRUE(Main::GameContents()->CurrentScheduleProperty());
+    Main::UI()->OpenPopup<UI_MiniBoard_Banners>("UI_MiniBoard_Banners_SnowFlake");
+    h->Step(30);
+    h->Tap(at);
+    h->Step();
+    EXPECT_EQ(MiniBoard_InputController::Current(), nullptr);
+    Main::UI()->GetPopup<UI_MiniBoard_Banners>()->Close();
+    h->Step(60);
+    h->Tap(at);
+    h->Step();
+    EXPECT_NE(MiniBoard_InputController::Current(), nullptr) << "the board's own again";
+}
+
+// The board closes itself when the window ends while it is open, with one exit event.
+TEST_F(MiniBoardScenario, TheBoardClosesWhenTheWindowEnds) {
+    ASSERT_TRUE(OpenBoard());
+    h->AdvanceUtc(17 * DAY);
+    h->Step(60);
+    EXPECT_EQ(BoardPopup(), nullptr);
+    EXPECT_EQ(Tracked("te_miniboard_exit").size(), 1u);
+}
+
 // A chapter-2 save entering the decoration scene meets the start popup once per occurrence; its start
 // button gives ten level-1 items once and lands on the event board in the board scene.
 TEST_F(MiniBoardScenario, TheStartPopupLeadsToTheBoardWithTheStartGiftOnce) {
