@@ -12,6 +12,7 @@
 #include "hud/UI_EnergyInfo.h"
 #include "hud/UI_GameScene.h"
 #include "hud/UI_LevelInfo.h"
+#include "hud/UI_MiniBoardCell.h"
 #include "hud/UI_OrderList.h"
 #include "hud/UI_OrderList_Orders.h"
 #include "hud/UI_SceneButton.h"
@@ -37,6 +38,7 @@ void HudComponentTypes::Register() {
     AddUi<UI_DiaInfo>();
     AddUi<UI_OrderList>();
     AddUi<UI_StorageCell>();
+    AddUi<UI_MiniBoardCell>();
     eng::RegisterComponentType<UI_SceneButton>(
         UI_SceneButton::TYPE_NAME,
         [](UI_SceneButton& b, PropertyReader& r) { r.Read("sceneName", b.sceneName); });

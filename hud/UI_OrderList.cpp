@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "board/orders/OrderManager.h"
+#include "board/scene/GameContentsManager.h"
 #include "data/Prefs/CurrencyPrefs.h"
 #include "data/Prefs/MetaPrefs.h"
 #include "data/Prefs/Prefs.h"
@@ -11,8 +12,10 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
+#include "frame/managers/GameEvents.h"
 #include "frame/managers/Main.h"
 #include "frame/utilities/Extensions.h"
+#include "hud/UI_MiniBoardCell.h"
 #include "hud/UI_OrderList_Orders.h"
 #include "hud/UI_SceneButton.h"
 #include "hud/UI_StorageCell.h"
@@ -25,6 +28,10 @@ bool UI_OrderList::Initialize() {
     _ordersRoot = Extensions::FindChild<UI_OrderList_Orders>(go, "Orders");
     _storageCell = Extensions::FindChild<UI_StorageCell>(go, "UI_StorageCell");
     _goMetaButton = Extensions::FindChild<UI_SceneButton>(go, "UI_GoMetaCell");
+    _miniBoardCell = Extensions::FindChild<UI_MiniBoardCell>(go, "UI_MiniBoardCell");
+    GameEvents::OnSceneChanged.Remove(this, &UI_OrderList::CheckMiniBoardCell);
+    GameEvents::OnSceneChanged.Add(this, &UI_OrderList::CheckMiniBoardCell);
+    _followsScenes = true;
     if (CurrencyPrefs* currency = Prefs::IsInitialized() ? Prefs::Get<CurrencyPrefs>() : nullptr) {
         currency->Gold().OnValueChanged.Remove(this, &UI_OrderList::OnGoldChanged);
         currency->Gold().OnValueChanged.Add(this, &UI_OrderList::OnGoldChanged);
@@ -44,6 +51,7 @@ void UI_OrderList::Set() {
     if (OrderManager* orders = Main::Order()) orders->SetOrderStrip(this);
     if (_storageCell) _storageCell->Set();
     CheckGoMetaCell();
+    CheckMiniBoardCell();
     if (_customerQuestTr) _customerQuestTr->GetGameObject()->SetActive(false);
 }
 
@@ -74,6 +82,19 @@ void UI_OrderList::CheckGoMetaCell() {
     _goMetaButton->GetGameObject()->SetActive(gold >= cost);
 }
 
+void UI_OrderList::CheckMiniBoardCell() {
+    if (!_miniBoardCell) return;
+    const GameContentsManager* contents = Main::GameContents();
+    const MiniBoardEventType type = contents ? contents->CurrentEventType() : MiniBoardEventType::None;
+    const bool shown = type != MiniBoardEventType::None && contents->IsCurrentUnlocked();
+    _miniBoardCell->GetGameObject()->SetActive(shown);
+    if (shown) _miniBoardCell->Set(type);
+}
+
+eng::Transform* UI_OrderList::MiniBoardCell() const {
+    return _miniBoardCell ? &_miniBoardCell->GetTransform() : nullptr;
+}
+
 eng::Transform* UI_OrderList::StorageCell() const {
     return _storageCell ? &_storageCell->GetTransform() : nullptr;
 }
@@ -97,6 +118,8 @@ void UI_OrderList::SetScrollEnabled(bool enabled) {
 
 void UI_OrderList::OnDestroy() {
     _scrollTween.Kill(false);
+    if (_followsScenes) GameEvents::OnSceneChanged.Remove(this, &UI_OrderList::CheckMiniBoardCell);
+    _followsScenes = false;
     if (!_main.Get()) return;
     if (_followsGold)
         if (CurrencyPrefs* currency = Prefs::IsInitialized() ? Prefs::Get<CurrencyPrefs>() : nullptr)

@@ -16,10 +16,11 @@ class OrderManager;
 class UI_OrderList_Orders;
 class UI_ScrollView;
 class UI_SceneButton;
+class UI_MiniBoardCell;
 class UI_StorageCell;
 
-/// The strip's other fixed cells (daily quests, mini-board event) and the customer-quest cells belong to
-/// screens not built yet: their parts are absent and the quest container stays hidden.
+/// The strip's daily-quest cell and the customer-quest cells belong to screens not built yet: their parts are
+/// absent and the quest container stays hidden.
 class UI_OrderList : public UI, public OrderStrip {
 public:
     static constexpr std::string_view TYPE_NAME = "UI_OrderList";
@@ -39,8 +40,10 @@ public:
     UI_SceneButton* GoMetaButton() const { return _goMetaButton; }
     /// The storage cell's transform (where board-item rewards fly), or null.
     eng::Transform* StorageCell() const;
-    /// The mini-board cell's transform; none on this strip yet.
-    eng::Transform* MiniBoardCell() const { return nullptr; }
+    /// The mini-board cell's transform (where event-item rewards fly), or null.
+    eng::Transform* MiniBoardCell() const;
+    /// The event cell shows exactly while an event runs and is unlocked.
+    void CheckMiniBoardCell();
     eng::Transform* CustomerQuests() const { return _customerQuestTr; }
 
     // OrderStrip.
@@ -59,7 +62,9 @@ private:
     UI_OrderList_Orders* _ordersRoot = nullptr;
     UI_SceneButton* _goMetaButton = nullptr;
     UI_StorageCell* _storageCell = nullptr;
+    UI_MiniBoardCell* _miniBoardCell = nullptr;
     bool _followsGold = false;
+    bool _followsScenes = false;
     eng::Transform* _customerQuestTr = nullptr;
     eng::TweenHandle _scrollTween;
     /// Main as the strip found it; the teardown asks no getter once it is gone (a getter would make a new

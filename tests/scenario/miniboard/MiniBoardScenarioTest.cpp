@@ -15,6 +15,7 @@
 #include "engine/world/Camera.h"
 #include "frame/managers/GameEvents.h"
 #include "frame/managers/Main.h"
+#include "hud/UI_MiniBoardCell.h"
 #include "miniboard/input/MiniBoard_InputController.h"
 #include "miniboard/input/MiniBoard_ItemController.h"
 #include "miniboard/model/MiniBoard_Board.h"
@@ -34,6 +35,8 @@ namespace {
 
 constexpr double DAY = 86400;
 constexpr MiniBoardEventType WINTER = MiniBoardEventType::SnowFlake;
+constexpr const char* CELL =
+    "@UI_Root/UI_GameScene/HUD_Order/OrderListScrollView/Viewport/Content/UI_MiniBoardCell";
 
 class MiniBoardScenario : public MetaFixture {
 protected:
@@ -249,6 +252,16 @@ TEST_F(MiniBoardScenario, TheStartPopupLeadsToTheBoardWithTheStartGiftOnce) {
     ASSERT_TRUE(StepUntil([] { return BoardReady() && BoardPopup() && BoardPopup()->IsSetUp(); }, 10));
     EXPECT_EQ(GameScene::Current()->EnterTrigger, UI_MiniBoard_Start::ENTER_TRIGGER);
     EXPECT_TRUE(MiniBoardScreens::IsStartGiftTaken(WINTER));
+
+    // Back on the board, the strip's event cell shows the stored items and leads to the board again.
+    BoardPopup()->Close();
+    h->Step(60);
+    auto* cell = eng::GameObject::FindObjectOfType<UI_MiniBoardCell>();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->EventType(), WINTER);
+    h->Screenshot("/tmp/mb_strip.png");
+    ASSERT_TRUE(h->TapObject(CELL).Ok());
+    EXPECT_TRUE(StepUntil([] { return BoardPopup() && BoardPopup()->IsSetUp(); }, 3));
 }
 
 // The decoration screen shows the event's icon while the event runs; it leads to the banners, whose board
