@@ -24,6 +24,7 @@ bool UI_MiniBoard_Start::Initialize() {
 void UI_MiniBoard_Start::Set(MiniBoardEventType type) {
     Initialize();
     _currentType = type;
+    _leaving = false;
     for (const auto& [child, text] :
          {std::pair<const char*, std::string>{"text_Title", MiniBoardScreens::Title(type)},
           {"text_Gift", MiniBoardScreens::Text("miniboard_start_gift")},
@@ -44,7 +45,9 @@ void UI_MiniBoard_Start::UpdateUI() {
 }
 
 void UI_MiniBoard_Start::OnButton() {
-    if (!MiniBoardScreens::IsDecorationScene()) return;
+    // One way to the board per opening: a second switch would tear down the board scene while it loads.
+    if (_leaving || !MiniBoardScreens::IsDecorationScene()) return;
+    _leaving = true;
     // The gift belongs to the occurrence: a second press, or the popup shown again, gives nothing more.
     if (!MiniBoardScreens::IsStartGiftTaken(_currentType)) {
         if (MiniBoardEventPrefs* prefs = Prefs::Get<MiniBoardEventPrefs>())

@@ -31,4 +31,5 @@ private:
     UI_Text* _remainTimeText = nullptr;
     UI_Button* _startButton = nullptr;
     MiniBoardEventType _currentType = MiniBoardEventType::None;
+    bool _leaving = false;
 };
