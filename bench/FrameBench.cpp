@@ -1,64 +1,177 @@
-// One headless game frame of the whole runtime (input, UI dispatch, layout, tweens, tasks) over 1,000 UI
-// objects with 300 running tweens; headless frames draw only for screenshots.
+// Frames of the real game: booted headless from its boot scene onto the board, every open cell filled, the
+// HUD and the merge hint running. Logic (a whole frame without drawing) and drawing (the software renderer
+// drawing that frame) are measured apart; the tap and drag benchmarks time each frame of the gesture and
+// report the slowest as "max_us". Every timed frame runs through MeasuredFrame, so callgrind can count its
+// instructions alone (--toggle-collect=*MeasuredFrame*); "frames" is how many it ran.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
-#include <string>
+#include <vector>
 
+#include "board/model/Board.h"
+#include "board/model/BoardManager.h"
+#include "board/model/Cell.h"
+#include "board/model/Item.h"
+#include "board/views/ItemObject.h"
+#include "data/ItemData.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/testing/Harness.h"
-#include "engine/tween/TransformTweens.h"
-#include "engine/tween/Tweens.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/GraphicRaycaster.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiTweens.h"
+#include "engine/world/Camera.h"
+#include "frame/boot/GameStartup.h"
+#include "frame/boot/MainInitializer.h"
+#include "frame/managers/Main.h"
+#include "frame/scenes/SceneManagerEx.h"
+#include "services/platform/PlatformSetup.h"
 
 namespace {
 
-constexpr int OBJECTS = 1000;
-constexpr int TWEENS = 300;
-
-void BuildGrid(eng::Scene&) {
-    using namespace eng;
-    GameObject* root = GameObject::Create("Canvas");
-    root->AddComponent<RectTransform>();
-    root->AddComponent<Canvas>();
-    root->AddComponent<CanvasScaler>()->SetScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    root->AddComponent<GraphicRaycaster>();
-    for (int i = 0; i < OBJECTS; ++i) {
-        GameObject* go = GameObject::Create("cell_" + std::to_string(i), root);
-        auto* r = go->AddComponent<RectTransform>();
-        r->SetAnchoredPosition({float(i % 25) * 40.0f - 500, float(i / 25) * 40.0f - 800});
-        r->SetSizeDelta({36, 36});
-        go->AddComponent<Image>()->SetColor(Color::Hex(0x66aa44));
-        if (i % (OBJECTS / TWEENS) == 0 && i / (OBJECTS / TWEENS) < TWEENS)
-            Tweens::Scale(go->GetTransform(), 1.2f, 0.5f + 0.01f * float(i % 7)).SetLoops(-1, LoopType::Yoyo);
-    }
-}
-
-struct World {
+/// The game on a full board; booted once per process.
+struct BoardWorld {
     std::unique_ptr<eng::Harness> harness;
-    World() {
+    std::vector<Item*> items;
+
+    BoardWorld() {
         eng::Log::SetConsole(false);
-        eng::SceneManager::Register("FrameBench", BuildGrid);
         harness = std::make_unique<eng::Harness>();
-        harness->LoadScene("FrameBench");
-        harness->Step(5);
+        GameStartup::RegisterTypes();
+        ConfigureDesktopPlatform(true);
+        GameStartup::SettleLookupsEachFrame(harness->GetEngine());
+        GameStartup::LoadBootScene();
+        harness->StepUntil([] { return Main::Scene() && Main::Scene()->IsReadyGameScene(); }, 60 * 30);
+        Fill();
+        // Spawn flights and the overlay's fade end; the merge hint is then under way.
+        harness->Advance(4);
+    }
+
+    /// Every open cell gets an item of the first three families, levels 1 to 5, so pairs exist for the hint.
+    void Fill() {
+        Board* board = Main::Board() ? Main::Board()->GetBoard() : nullptr;
+        if (!board) return;
+        const int groups[] = {101, 102, 103, 201, 202, 203};
+        const ItemType types[] = {ItemType::A, ItemType::B, ItemType::C};
+        for (int n = 0; board->GetEmptyCellCount() > 0 && n < 63; ++n) {
+            auto data = std::make_shared<ItemData>();
+            data->group = groups[n % 6];
+            data->value = 1 + n / 6 % 5;
+            data->type = types[n % 3];
+            if (!board->TrySpawnItem({3, 4}, data)) break;
+        }
+        for (Cell* cell : board->Cells())
+            if (auto item = std::dynamic_pointer_cast<Item>(cell->GetItem());
+                item && !cell->IsLocked() && item->GetItemObject() && item->Type() != ItemType::Origin)
+                items.push_back(item.get());
+    }
+
+    eng::Vec2 ScreenOf(const Item& item) const {
+        return eng::Camera::Main()->WorldToScreenPoint(item.GetItemObject()->GetTransform().Position()).XY();
     }
 };
 
-void BM_HeadlessFrame(benchmark::State& state) {
-    World w;
-    for (auto _ : state)
-        w.harness->Step();
+BoardWorld& World() {
+    static BoardWorld world;
+    return world;
 }
-BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+int64_t g_frames = 0;
+double g_totalUs = 0;
+
+/// One timed frame; its name is what callgrind's --toggle-collect picks.
+[[gnu::noinline]] double MeasuredFrame(const std::function<void()>& frame) {
+    auto start = std::chrono::steady_clock::now();
+    frame();
+    double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    ++g_frames;
+    g_totalUs += us;
+    return us;
+}
+
+struct Counted {
+    int64_t frames = g_frames;
+    double us = g_totalUs;
+};
+
+void Report(benchmark::State& state, double maxUs, const Counted& before) {
+    double frames = double(g_frames - before.frames);
+    state.counters["frames"] = frames;
+    state.counters["max_us"] = maxUs;
+    state.counters["us_per_frame"] = frames > 0 ? (g_totalUs - before.us) / frames : 0;
+}
+
+void BM_BoardIdleLogic(benchmark::State& state) {
+    BoardWorld& w = World();
+    double maxUs = 0;
+    Counted before;
+    for (auto _ : state)
+        maxUs = std::max(maxUs, MeasuredFrame([&] { w.harness->Step(); }));
+    Report(state, maxUs, before);
+    state.counters["items"] = double(w.items.size());
+}
+BENCHMARK(BM_BoardIdleLogic)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+void BM_BoardDraw(benchmark::State& state) {
+    BoardWorld& w = World();
+    double maxUs = 0;
+    Counted before;
+    for (auto _ : state)
+        maxUs = std::max(maxUs, MeasuredFrame([&] { w.harness->GetRuntime().DrawFrame(); }));
+    Report(state, maxUs, before);
+}
+BENCHMARK(BM_BoardDraw)->Unit(benchmark::kMicrosecond)->Iterations(120);
+
+/// Taps two items in turn (each tap moves the selection): the press frame and the release frame, then a few
+/// frames for what the tap started.
+void BM_BoardTap(benchmark::State& state) {
+    BoardWorld& w = World();
+    if (w.items.size() < 2) {
+        state.SkipWithError("the board has no items to tap");
+        return;
+    }
+    double maxUs = 0;
+    Counted before;
+    size_t next = 0;
+    for (auto _ : state) {
+        eng::Vec2 at = w.ScreenOf(*w.items[next]);
+        next = (next + 7) % w.items.size();
+        maxUs = std::max(maxUs, MeasuredFrame([&] { w.harness->Press(at); }));
+        maxUs = std::max(maxUs, MeasuredFrame([&] { w.harness->Release(); }));
+        for (int i = 0; i < 4; ++i)
+            maxUs = std::max(maxUs, MeasuredFrame([&] { w.harness->Step(); }));
+    }
+    Report(state, maxUs, before);
+}
+BENCHMARK(BM_BoardTap)->Unit(benchmark::kMicrosecond)->Iterations(100);
+
+/// Drags an item out over its neighbours and back onto its own cell, so the board stays as it was.
+void BM_BoardDrag(benchmark::State& state) {
+    BoardWorld& w = World();
+    if (w.items.empty()) {
+        state.SkipWithError("the board has no items to drag");
+        return;
+    }
+    double maxUs = 0;
+    Counted before;
+    size_t next = 0;
+    for (auto _ : state) {
+        eng::Vec2 at = w.ScreenOf(*w.items[next]);
+        next = (next + 5) % w.items.size();
+        maxUs = std::max(maxUs, MeasuredFrame([&] { w.harness->Press(at); }));
+        for (int step = 1; step <= 12; ++step) {
+            float t = step <= 6 ? float(step) / 6 : float(12 - step) / 6;
+            eng::Vec2 p{at.x + 260 * t, at.y + 120 * t};
+            maxUs = std::max(maxUs, MeasuredFrame([&] { w.harness->Move(p); }));
+        }
+        maxUs = std::max(maxUs, MeasuredFrame([&] { w.harness->Release(); }));
+        for (int i = 0; i < 4; ++i)
+            maxUs = std::max(maxUs, MeasuredFrame([&] { w.harness->Step(); }));
+    }
+    Report(state, maxUs, before);
+}
+BENCHMARK(BM_BoardDrag)->Unit(benchmark::kMicrosecond)->Iterations(40);
 
 } // namespace
 

@@ -1,7 +1,10 @@
-// Saving every save record on a loss of focus with a full board: the main thread's part alone (flush, the
-// snapshot of each record's bytes, the hand-over to its writer thread). The budget is 2 ms.
+// Saving every save record and the key-value store on a loss of focus with a full board: the main thread's
+// part alone (flush, the snapshot of each record's bytes, the hand-over to its writer thread). The budget is
+// 2 ms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -17,6 +20,7 @@
 #include "data/Prefs/PrefSystem.h"
 #include "data/Prefs/SimplePrefs.h"
 #include "engine/base/Files.h"
+#include "engine/base/KeyValueStore.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -73,6 +77,7 @@ struct SaveWorld {
     }
     ~SaveWorld() {
         PrefSystem::WaitForWrites();
+        eng::KeyValueStore::ResetForTests();
         Prefs::ResetForTests();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
@@ -81,12 +86,23 @@ struct SaveWorld {
 
 void BM_SaveAllRecordsMainThread(benchmark::State& state) {
     SaveWorld world;
+    // The key-value store as the game fills it: settings, tutorial flags, ad and analytics counters.
+    for (int i = 0; i < 120; ++i)
+        eng::KeyValueStore::SetString("key_" + std::to_string(i), "value of entry " + std::to_string(i));
+    double maxUs = 0;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         PrefSystem::SaveAll(true);
+        eng::KeyValueStore::Save();
+        maxUs = std::max(
+            maxUs,
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         state.PauseTiming();
         PrefSystem::WaitForWrites();
+        eng::KeyValueStore::WaitForWrites();
         state.ResumeTiming();
     }
+    state.counters["max_us"] = maxUs;
 }
 BENCHMARK(BM_SaveAllRecordsMainThread)->Unit(benchmark::kMicrosecond);
 

@@ -113,6 +113,20 @@ int32_t ConvertValue::ToMinorInt(const CsvValue& val) {
     return ToNumber<int32_t>(val, "ToMinorInt", -1, LogInvalid);
 }
 
+mpz_class ConvertValue::ToBigInt(const CsvValue& val) {
+    const std::string text = WithoutCommas(val);
+    std::string_view digits = NumberText::Trim(text);
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        if (!IsBlank(text)) LogInvalid("ToBigInt", val.Text());
+        return 0;
+    }
+    mpz_class number(std::string(digits), 10);
+    return negative ? mpz_class(-number) : number;
+}
+
 float ConvertValue::ToFloat(const CsvValue& val) {
     const std::string text = WithoutCommas(val);
     if (auto number = NumberText::ParseFloat(text, false)) return *number;

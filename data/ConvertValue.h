@@ -3,6 +3,8 @@
 /// lists. Each converter reads the text form of a cell of any kind, so an integer or float cell converts like
 /// its text. Nothing throws: malformed text gives the converter's failure value, and an error log when the
 /// text was not blank.
+#include <gmpxx.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +28,8 @@ public:
     static uint32_t ToUInt(const CsvValue& val);
     static int64_t ToLong(const CsvValue& val);
     static int32_t ToMinorInt(const CsvValue& val);
+    /// The number rule without a width limit.
+    static mpz_class ToBigInt(const CsvValue& val);
     /// Every comma removed, then the invariant float form; 0 when malformed.
     static float ToFloat(const CsvValue& val);
 

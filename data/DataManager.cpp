@@ -183,19 +183,23 @@ void DataManager::OpenDiamondShortage() {
             LogMissing("The one-time offer popup");
         return;
     }
-    if (EventManager* events = RunningServices::Events()) {
-        const ActionLogPrefs* log = Prefs::Get<ActionLogPrefs>();
-        sdk::Properties properties = sdk::NoProperties();
-        properties["shop_tab"] = "packages";
-        properties["shop_open_trigger"] = "diamond_shortage";
-        // True once the shop has been opened before, despite the name: the dashboards read it this way.
-        properties["is_first_shop_open"] = log && log->IsActionInvoked(GameActionType::OPEN_SHOP, "");
-        events->SendEvent("te_shop_open", properties);
-    }
+    SendShopOpenEvent("diamond_shortage");
     if (_services.openShop)
         _services.openShop();
     else
         LogMissing("The shop");
+}
+
+void DataManager::SendShopOpenEvent(std::string_view trigger) {
+    EventManager* events = RunningServices::Events();
+    if (!events) return;
+    const ActionLogPrefs* log = Prefs::Get<ActionLogPrefs>();
+    sdk::Properties properties = sdk::NoProperties();
+    properties["shop_tab"] = "packages";
+    properties["shop_open_trigger"] = std::string(trigger);
+    // True once the shop has been opened before, despite the name: the dashboards read it this way.
+    properties["is_first_shop_open"] = log && log->IsActionInvoked(GameActionType::OPEN_SHOP, "");
+    events->SendEvent("te_shop_open", properties);
 }
 
 const LevelUpProperty* DataManager::PassableRow(uint32_t level) const {

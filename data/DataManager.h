@@ -64,6 +64,8 @@ public:
     void PrefsInitialize();
 
     void SetServices(Services services);
+    /// The services handed in so far (an owner replaces its own and keeps the others).
+    const Services& GetServices() const { return _services; }
     /// Replaces only the energy service; the energy manager hands itself in when it initialises.
     void SetUseEnergy(std::function<bool(std::string_view reason, int64_t amount)> useEnergy);
 
@@ -91,6 +93,9 @@ public:
     void AddExpDisplay(uint32_t amount);
     /// Every display value shows its value (a scene starts).
     void PrefSync();
+
+    /// "te_shop_open" on the packages tab for a trigger ("diamond_shortage", "manual").
+    static void SendShopOpenEvent(std::string_view trigger);
 
     /// The board-scene keys, then the decoration-scene keys.
     std::vector<std::string> GetLevelUnlockTutorials(uint32_t level) const;

@@ -95,19 +95,19 @@ eng::Task<> CollectRoutine(RewardItem reward, eng::Vec3 start, eng::Vec3 target,
     if (onComplete) onComplete();
 }
 
-eng::Vec3 ToScreen(eng::Vec3 world) {
+eng::Vec3 PositionOf(const eng::Transform* t) {
+    return t ? t->Position() : eng::Vec3{0, 0, 0};
+}
+
+} // namespace
+
+eng::Vec3 ItemCollector::ScreenPoint(eng::Vec3 world) {
     ScreenManager* screens = Main::Screen();
     eng::Camera* camera = screens ? screens->Camera() : eng::Camera::Main();
     if (!camera) return world;
     const eng::Vec3 p = camera->WorldToScreenPoint(world);
     return {p.x, p.y, 0};
 }
-
-eng::Vec3 PositionOf(const eng::Transform* t) {
-    return t ? t->Position() : eng::Vec3{0, 0, 0};
-}
-
-} // namespace
 
 std::optional<eng::Vec3> ItemCollector::TargetWorldPosition(const UI_Scene* screen, RewardType type) {
     UI_TopInfo* top = screen ? screen->TopHud() : nullptr;
@@ -146,7 +146,7 @@ void ItemCollector::Collect(const RewardItem& reward, eng::Vec3 startPosition, b
         if (onComplete) onComplete();
         return;
     }
-    Collect(reward, startPosition, ToScreen(*target), autoCurve, std::move(onComplete));
+    Collect(reward, startPosition, ScreenPoint(*target), autoCurve, std::move(onComplete));
 }
 
 void ItemCollector::Collect(const RewardItem& reward, eng::Vec3 startPosition, eng::Vec3 targetPosition,

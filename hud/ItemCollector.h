@@ -28,6 +28,9 @@ public:
     /// The same to an explicit screen point. A quantity of 0 or less flies nothing and calls nothing.
     static void Collect(const RewardItem& reward, eng::Vec3 startPosition, eng::Vec3 targetPosition,
                         bool autoCurve, std::function<void()> onComplete = {});
+    /// The screen point of a world position (a board item's view, a screen element) through the scene camera:
+    /// the start a caller passes.
+    static eng::Vec3 ScreenPoint(eng::Vec3 world);
     /// One icon's arrival: a weak vibration and the reward type's sound.
     static void SFX(RewardType type);
 

@@ -2,13 +2,16 @@
 
 #include <string>
 
+#include "data/DataManager.h"
 #include "data/Prefs/CurrencyPrefs.h"
 #include "data/Prefs/Prefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "frame/utilities/Extensions.h"
+#include "hud/UI_TopInfo.h"
 #include "ui/UI_Button.h"
 #include "ui/UI_Text.h"
+#include "ui/UiServices.h"
 
 bool UI_CurrencyInfo::Initialize() {
     if (!UI::Initialize()) return false;
@@ -16,6 +19,7 @@ bool UI_CurrencyInfo::Initialize() {
     if (eng::GameObject* icon = Extensions::FindChild(go, "icon")) _icon = &icon->GetTransform();
     _button = Extensions::FindChild<UI_Button>(go, "bg");
     _txtValue = Extensions::FindChild<UI_Text>(go, "qtyText");
+    if (_button) _button->SetEvent(this, [this] { OnButton(); });
     return true;
 }
 
@@ -55,4 +59,10 @@ PrefValue<int64_t>* UI_GoldInfo::Value(CurrencyPrefs& prefs) const {
 
 PrefValue<int64_t>* UI_DiaInfo::Value(CurrencyPrefs& prefs) const {
     return &prefs.Dia();
+}
+
+void UI_DiaInfo::OnButton() {
+    if (!UI_TopInfo::ButtonsUnlocked()) return;
+    DataManager::SendShopOpenEvent("manual");
+    UiServices::ShowShop(0);
 }

@@ -20,6 +20,8 @@ public:
     /// Subscribes to the balance's display value and shows it.
     void Set();
     void OnValueChanged(int64_t value);
+    /// The widget's tap; nothing for gold.
+    virtual void OnButton() {}
 
     eng::Vec3 IconPos() const;
 
@@ -48,6 +50,10 @@ protected:
 class UI_DiaInfo : public UI_CurrencyInfo {
 public:
     static constexpr std::string_view TYPE_NAME = "UI_DiaInfo";
+
+    /// Once the top bar's buttons are unlocked: "te_shop_open" as a manual opening, then the shop on its
+    /// first tab.
+    void OnButton() override;
 
 protected:
     PrefValue<int64_t>* Value(CurrencyPrefs& prefs) const override;

@@ -10,10 +10,14 @@
 #include "frame/managers/Main.h"
 #include "frame/utilities/Extensions.h"
 #include "frame/utilities/TimeData.h"
+#include "hud/UI_TopInfo.h"
 #include "ui/UI_Button.h"
 #include "ui/UI_Text.h"
+#include "ui/UiServices.h"
 
 namespace {
+
+constexpr const char* MANUAL_TRIGGER = "manual";
 
 using EnergyHandler = void (UI_EnergyInfo::*)(int64_t);
 constexpr EnergyHandler ON_ENERGY = &UI_EnergyInfo::UpdateUI;
@@ -27,7 +31,12 @@ bool UI_EnergyInfo::Initialize() {
     _button = Extensions::FindChild<UI_Button>(go, "bg");
     _txtValue = Extensions::FindChild<UI_Text>(go, "qtyText");
     _txtTimer = Extensions::FindChild<UI_Text>(go, "timerText");
+    if (_button) _button->SetEvent(this, &UI_EnergyInfo::OnButton);
     return true;
+}
+
+void UI_EnergyInfo::OnButton() {
+    if (UI_TopInfo::ButtonsUnlocked()) UiServices::ShowEnergyShop(MANUAL_TRIGGER);
 }
 
 void UI_EnergyInfo::Set() {

@@ -24,6 +24,8 @@ public:
     void UpdateUI(int64_t) { UpdateUI(); }
 
     eng::Vec3 IconPos() const;
+    /// Opens the energy shop ("manual"), once the top bar's buttons are unlocked.
+    void OnButton();
 
 protected:
     bool WantsUpdate() const override { return true; }

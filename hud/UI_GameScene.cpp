@@ -4,6 +4,9 @@
 
 #include "board/model/Board.h"
 #include "board/model/BoardManager.h"
+#include "board/orders/CustomerQuestManager.h"
+#include "board/scene/BoardServices.h"
+#include "board/scene/GameContentsManager.h"
 #include "board/views/BoardObject.h"
 #include "engine/base/Platform.h"
 #include "engine/core/GameObject.h"
@@ -17,7 +20,12 @@
 #include "frame/scenes/SceneManagerEx.h"
 #include "frame/utilities/Extensions.h"
 #include "hud/ItemCollector.h"
+#include "hud/UI_CustomerQuest.h"
+#include "hud/UI_CustomerQuestCell.h"
+#include "hud/UI_EnergyBooster.h"
+#include "hud/UI_GameBottom.h"
 #include "hud/UI_OrderList.h"
+#include "hud/UI_TopButtons.h"
 #include "hud/UI_TopInfo.h"
 #include "ui/UI_ScrollView.h"
 #include "ui/UIManager.h"
@@ -25,9 +33,9 @@
 bool UI_GameScene::Initialize() {
     if (!UI_Scene::Initialize()) return false;
     eng::GameObject* go = GetGameObject();
-    _topButtons = Extensions::FindChild(go, "HUD_TopButtons");
+    _topButtons = Extensions::FindChild<UI_TopButtons>(go, "HUD_TopButtons");
     _orderList = Extensions::FindChild<UI_OrderList>(go, "HUD_Order");
-    _gameBottom = Extensions::FindChild<eng::RectTransform>(go, "HUD_GameBottom");
+    _gameBottom = Extensions::FindChild<UI_GameBottom>(go, "HUD_GameBottom");
     SetTopHud(Extensions::FindChild<UI_TopInfo>(go, "HUD_TopInfo"));
     return true;
 }
@@ -37,8 +45,30 @@ void UI_GameScene::Set(GameScene* scene) {
     _scene = scene;
     if (SceneManagerEx* scenes = Main::Scene()) scenes->SetSceneUI(this);
     if (_canvas) _canvas->SetSortingOrder(SORTING_ORDER);
+    if (CustomerQuestManager* quests = Main::CustomerQuest())
+        quests->SetOpenQuestPopup([](int questId, bool isStart) {
+            if (UIManager* ui = Main::UI())
+                ui->OpenPopup<UI_CustomerQuest>(
+                    [questId, isStart](UI_CustomerQuest* popup) { popup->Set(questId, isStart); });
+        });
+    if (GameContentsManager* contents = Main::GameContents())
+        contents->SetOpenEnergyBooster([](int level) {
+            if (UIManager* ui = Main::UI())
+                ui->OpenPopup<UI_EnergyBooster>([level](UI_EnergyBooster* popup) { popup->Set(level); });
+        });
     if (_topHud) _topHud->Set();
+    if (_topButtons) _topButtons->Set();
     if (_orderList) _orderList->Set();
+    if (_gameBottom) _gameBottom->Set();
+}
+
+std::optional<eng::Vec3> UI_GameScene::CustomerQuestCellPosition(int questId) {
+    SceneManagerEx* scenes = Main::Scene();
+    auto* screen = scenes ? dynamic_cast<UI_GameScene*>(scenes->SceneUI()) : nullptr;
+    UI_OrderList* strip = screen ? screen->OrderList() : nullptr;
+    UI_CustomerQuestCell* cell = strip ? strip->GetCustomerQuestCell(questId) : nullptr;
+    if (!cell || !cell->GetGameObject()->ActiveInHierarchy()) return std::nullopt;
+    return cell->GetTransform().Position();
 }
 
 std::optional<float> UI_GameScene::StripScale(float avail) {
@@ -79,13 +109,13 @@ void UI_GameScene::SetPosition() {
                 if (eng::RectTransform* content = list->Content())
                     content->GetTransform().SetLocalScale({*scale, *scale, *scale});
     }
-    if (_gameBottom) {
+    if (auto* bar =
+            _gameBottom ? _gameBottom->GetGameObject()->GetComponent<eng::RectTransform>() : nullptr) {
         // The room between the safe area's bottom and the board, so a bottom inset never pushes the bar
         // into the board.
         const BottomFit fit = FitBottom((bottom.y - safe.y) / k - BOTTOM_MARGIN);
-        _gameBottom->SetSizeDelta({_gameBottom->SizeDelta().x, fit.height});
-        if (fit.anchoredY)
-            _gameBottom->SetAnchoredPosition({_gameBottom->AnchoredPosition().x, *fit.anchoredY});
+        bar->SetSizeDelta({bar->SizeDelta().x, fit.height});
+        if (fit.anchoredY) bar->SetAnchoredPosition({bar->AnchoredPosition().x, *fit.anchoredY});
     }
 }
 
@@ -103,5 +133,6 @@ void UI_GameScene::Install() {
     GameScene::screen.setPosition = [](UI_Scene&) {
         if (UI_GameScene* screen = opened.Get()) screen->SetPosition();
     };
+    BoardServices::customerQuestCellPosition = [](int questId) { return CustomerQuestCellPosition(questId); };
     ItemCollector::Install();
 }

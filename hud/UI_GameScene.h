@@ -1,6 +1,6 @@
 #pragma once
-/// The board scene's screen: the top bar, the order strip above the board and the room for the bottom bar,
-/// fitted to where the board lands on the screen.
+/// The board scene's screen: the top bar, the top buttons, the order strip above the board and the bottom
+/// bar, fitted to where the board lands on the screen.
 #include <optional>
 
 #include "board/scene/GameScene.h"
@@ -10,10 +10,10 @@ namespace eng {
 class GameObject;
 class RectTransform;
 } // namespace eng
+class UI_GameBottom;
 class UI_OrderList;
+class UI_TopButtons;
 
-/// The top buttons ("HUD_TopButtons") and the bottom bar ("HUD_GameBottom") are placeholders until their
-/// screens exist: the bar's rectangle is fitted, nothing else is set up on them.
 class UI_GameScene : public UI_Scene {
 public:
     static constexpr std::string_view TYPE_NAME = "UI_GameScene";
@@ -30,16 +30,17 @@ public:
     static constexpr float BOTTOM_MAX_HEIGHT = 170;
 
     bool Initialize() override;
-    /// Registers as the current scene screen on sort order 6 and sets the top bar and the order strip up.
+    /// Registers as the current scene screen on sort order 6 and sets the top bar, the top buttons, the order
+    /// strip and the bottom bar up, in that order; the quest and booster popups open through this screen.
     void Set(GameScene* scene);
     /// Hangs the strip above the board, shrinks it when the room under the top bar is short, and fits the
     /// bottom bar into the room below the board.
     void SetPosition();
 
     GameScene* Scene() const { return _scene; }
-    eng::GameObject* TopButtons() const { return _topButtons; }
+    UI_TopButtons* TopButtons() const { return _topButtons; }
     UI_OrderList* OrderList() const { return _orderList; }
-    eng::RectTransform* GameBottom() const { return _gameBottom; }
+    UI_GameBottom* GameBottom() const { return _gameBottom; }
 
     /// The strip content's scale for `avail` canvas units of room: none (left as it is) from MIN_ORDER_ROOM
     /// up; below it avail / BASIC_ORDER_HEIGHT, never negative.
@@ -52,12 +53,15 @@ public:
     /// centred in the room while the room is under twice its height; a negative room counts as none.
     static BottomFit FitBottom(float room);
 
+    /// World position of a quest's cell on the current board screen's strip; none without one.
+    static std::optional<eng::Vec3> CustomerQuestCellPosition(int questId);
+
     /// Lets the board scene open this screen and place it (once per process; calling again is harmless).
     static void Install();
 
 private:
     GameScene* _scene = nullptr;
-    eng::GameObject* _topButtons = nullptr;
+    UI_TopButtons* _topButtons = nullptr;
     UI_OrderList* _orderList = nullptr;
-    eng::RectTransform* _gameBottom = nullptr;
+    UI_GameBottom* _gameBottom = nullptr;
 };

@@ -11,8 +11,10 @@
 #include "frame/managers/GameEvents.h"
 #include "frame/managers/Main.h"
 #include "frame/utilities/Extensions.h"
+#include "hud/UI_TopInfo.h"
 #include "ui/UI_Image.h"
 #include "ui/UI_Text.h"
+#include "ui/UiServices.h"
 
 bool UI_LevelInfo::Initialize() {
     if (!UI_Button::Initialize()) return false;
@@ -21,7 +23,12 @@ bool UI_LevelInfo::Initialize() {
     _progress = Extensions::FindChild<UI_Image>(go, "Lv_progress");
     _textLevel = Extensions::FindChild<UI_Text>(go, "Lv_text");
     _textReward = Extensions::FindChild<UI_Text>(go, "text_Reward");
+    SetEvent(this, &UI_LevelInfo::OnButton);
     return true;
+}
+
+void UI_LevelInfo::OnButton() {
+    if (UI_TopInfo::ButtonsUnlocked()) UiServices::ShowLevelReward();
 }
 
 void UI_LevelInfo::Set() {

@@ -32,6 +32,8 @@ public:
 
     /// Where experience icons fly to.
     eng::Vec3 IconPos() const;
+    /// Opens the level reward, once the top bar's buttons are unlocked.
+    void OnButton();
 
 protected:
     void OnDestroy() override;

@@ -1,20 +1,24 @@
 #include "hud/UI_MiniBoardCell.h"
 
 #include <algorithm>
-#include <string>
+
+#include <fmt/format.h>
 
 #include "board/scene/GameContentsManager.h"
 #include "data/Prefs/MiniBoardEventPrefs.h"
-#include "data/Prefs/Prefs.h"
 #include "engine/core/GameObject.h"
+#include "frame/assets/GameResLoader.h"
 #include "frame/assets/ResourceManager.h"
 #include "frame/managers/GameEvents.h"
 #include "frame/managers/Main.h"
-#include "frame/utilities/Enums.h"
 #include "frame/utilities/Extensions.h"
 #include "frame/utilities/TimeUtilities.h"
 #include "ui/UI_Image.h"
 #include "ui/UI_Text.h"
+
+std::string UI_MiniBoardCell::QtyText(int64_t stored) {
+    return stored < 100 ? std::to_string(stored) : "99+";
+}
 
 bool UI_MiniBoardCell::Initialize() {
     if (!UI_Button::Initialize()) return false;
@@ -28,7 +32,6 @@ bool UI_MiniBoardCell::Initialize() {
     _qtyText = Extensions::FindChild<UI_Text>(go, "text_Qty");
     GameEvents::OnMiniBoardUpdated.Remove(this, &UI_MiniBoardCell::UpdateUI);
     GameEvents::OnMiniBoardUpdated.Add(this, &UI_MiniBoardCell::UpdateUI);
-    _followsUpdates = true;
     SetEvent(this, &UI_MiniBoardCell::OnButton);
     return true;
 }
@@ -36,21 +39,24 @@ bool UI_MiniBoardCell::Initialize() {
 void UI_MiniBoardCell::Set(MiniBoardEventType type) {
     Initialize();
     _eventType = type;
-    if (ResourceManager* resources = Main::Resource()) {
-        if (_iconImage) _iconImage->SetSprite(resources->GetBoardItemSprite(int(type) + BOX_OFFSET, 1));
-        if (_bgImage) _bgImage->SetSprite(resources->GetSprite(BG_PREFIX + Enums::ToString(type)));
-    }
+    if (_iconImage) _iconImage->SetSprite(GameResLoader::BoardItem(int(type) + ICON_GROUP_OFFSET, 1));
+    if (_bgImage)
+        if (ResourceManager* resources = Main::Resource())
+            if (auto sprite = resources->GetSprite("MN_Icon_BG_" + Enums::ToString(type)))
+                _bgImage->SetSprite(sprite);
     UpdateUI();
 }
 
 void UI_MiniBoardCell::UpdateUI() {
     if (_eventType == MiniBoardEventType::None) return;
-    MiniBoardEventPrefs* prefs = Prefs::IsInitialized() ? Prefs::Get<MiniBoardEventPrefs>() : nullptr;
-    const int done = prefs ? std::min(prefs->GetCompletedMissionCount(_eventType), MISSION_COUNT) : 0;
-    const int64_t stored = prefs ? prefs->GetTotalItemStorageCount(_eventType) : 0;
+    GameContentsManager* contents = Main::GameContents();
+    MiniBoardEventPrefs* prefs = contents ? contents->MiniBoardPrefs() : nullptr;
+    if (!prefs) return;
+    const int done = std::min(prefs->GetCompletedMissionCount(_eventType), MISSION_COUNT);
     if (_progressImage) _progressImage->SetFill(float(done) / float(MISSION_COUNT));
-    if (_progressText) _progressText->SetText(std::to_string(done) + " / " + std::to_string(MISSION_COUNT));
-    if (_qtyText) _qtyText->SetText(stored < 100 ? std::to_string(stored) : std::string("99+"));
+    if (_progressText) _progressText->SetText(fmt::format("{} / {}", done, MISSION_COUNT));
+    const int64_t stored = prefs->GetTotalItemStorageCount(_eventType);
+    if (_qtyText) _qtyText->SetText(QtyText(stored));
     if (_alertTr) _alertTr->SetActive(stored > 0);
 }
 
@@ -70,7 +76,6 @@ void UI_MiniBoardCell::OnButton() {
 }
 
 void UI_MiniBoardCell::OnDestroy() {
-    if (_followsUpdates) GameEvents::OnMiniBoardUpdated.Remove(this, &UI_MiniBoardCell::UpdateUI);
-    _followsUpdates = false;
+    GameEvents::OnMiniBoardUpdated.Remove(this, &UI_MiniBoardCell::UpdateUI);
     UI_Button::OnDestroy();
 }

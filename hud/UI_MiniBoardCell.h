@@ -1,12 +1,10 @@
 #pragma once
-/// The order strip's event cell: the event's medal on its own colours, the missions done out of seven, the
-/// items waiting in the event's storage, the time left, and the event board on a tap.
+/// The mini-board event's cell of the order strip: the event's icon, its missions done out of seven, the
+/// items waiting in its storage and the time left; it hides itself when the event ends, and a tap opens the
+/// event's board.
 #include "data/MiniBoardEventType.h"
 #include "ui/UI_Button.h"
 
-namespace eng {
-class GameObject;
-}
 class UI_Image;
 class UI_Text;
 
@@ -14,16 +12,19 @@ class UI_MiniBoardCell : public UI_Button {
 public:
     static constexpr std::string_view TYPE_NAME = "UI_MiniBoardCell";
     static constexpr int MISSION_COUNT = 7;
-    static constexpr int BOX_OFFSET = 300;
-    static constexpr const char* BG_PREFIX = "MN_Icon_BG_";
+    /// The event's item groups are the event type plus this.
+    static constexpr int ICON_GROUP_OFFSET = 300;
 
     bool Initialize() override;
     void Set(MiniBoardEventType type);
     void UpdateUI();
-    /// The time left; the cell hides itself once the event is over.
+    /// Hides the cell once the event has ended; otherwise the time left.
     void UpdateLeftTime();
     void OnButton();
     MiniBoardEventType EventType() const { return _eventType; }
+
+    /// The storage count as the badge shows it: the number below 100, else "99+".
+    static std::string QtyText(int64_t stored);
 
 protected:
     bool WantsUpdate() const override { return true; }
@@ -39,5 +40,4 @@ private:
     eng::GameObject* _alertTr = nullptr;
     UI_Text* _qtyText = nullptr;
     MiniBoardEventType _eventType = MiniBoardEventType::None;
-    bool _followsUpdates = false;
 };

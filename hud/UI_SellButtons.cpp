@@ -36,8 +36,8 @@ void UI_SellButton::OnButton() {
     const int reward = item->Prop()->reward;
     if (DataManager* data = Main::Data()) data->AddGold(reward);
     if (ItemObject* view = item->GetItemObject())
-        ItemCollector::Collect(RewardItem(RewardType::Gold, "", reward), view->GetTransform().Position(),
-                               true);
+        ItemCollector::Collect(RewardItem(RewardType::Gold, "", reward),
+                               ItemCollector::ScreenPoint(view->GetTransform().Position()), true);
     InputController::SetReturnState(true);
     if (EventManager* events = Main::Event()) {
         sdk::Properties props;

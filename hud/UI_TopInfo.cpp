@@ -1,6 +1,7 @@
 #include "hud/UI_TopInfo.h"
 
 #include "frame/utilities/Extensions.h"
+#include "hud/MetaSceneTutorial.h"
 #include "hud/UI_CurrencyInfo.h"
 #include "hud/UI_EnergyInfo.h"
 #include "hud/UI_LevelInfo.h"
@@ -12,6 +13,10 @@ bool UI_TopInfo::Initialize() {
     _goldInfo = Extensions::FindChild<UI_GoldInfo>(GetGameObject(), "Gold");
     _diaInfo = Extensions::FindChild<UI_DiaInfo>(GetGameObject(), "Dia");
     return true;
+}
+
+bool UI_TopInfo::ButtonsUnlocked() {
+    return MetaSceneTutorial::IsCompleted(BUTTONS_UNLOCK_STEP);
 }
 
 void UI_TopInfo::Set() {

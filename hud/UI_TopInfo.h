@@ -11,10 +11,15 @@ class UI_DiaInfo;
 class UI_TopInfo : public UI {
 public:
     static constexpr std::string_view TYPE_NAME = "UI_TopInfo";
+    /// The decoration tutorial step after which the top bar's buttons open their screens.
+    static constexpr const char* BUTTONS_UNLOCK_STEP = "first_deco";
 
     bool Initialize() override;
     /// Sets the level, energy, gold and diamond widgets up, in that order.
     void Set();
+    /// Whether a tap on the level, energy, diamond or settings button acts: only once the player has bought
+    /// the first decoration in the tutorial.
+    static bool ButtonsUnlocked();
 
     UI_LevelInfo* LevelInfo() const { return _levelInfo; }
     UI_EnergyInfo* EnergyInfo() const { return _energyInfo; }

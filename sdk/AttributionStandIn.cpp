@@ -28,7 +28,8 @@ void AttributionStandIn::Start(const AttributionSettings& settings) {
 void AttributionStandIn::SetCustomUserId(const std::string& userId) {
     _throw.Check("SetCustomUserId");
     _userId = userId;
-    _recorder.Record("set_custom_user_id", userId);
+    // The id names the device: the record says only whether one was given.
+    _recorder.Record("set_custom_user_id", {}, {{"user_id_set", !userId.empty()}});
 }
 
 void AttributionStandIn::TrackCustomEvent(const std::string& name) {

@@ -9,7 +9,8 @@
 
 namespace sdk {
 
-/// Keeps no copy of the key or secret, only whether they were given. Main thread only.
+/// Keeps no copy of the key or secret, only whether they were given; the custom user id (the device's
+/// distinct id) is held for the SDK but never recorded or logged. Main thread only.
 class AttributionStandIn final : public IAttribution {
 public:
     struct StartOutcome {

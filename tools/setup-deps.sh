@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev python3
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  nlohmann-json3-dev libfmt-dev libssl-dev libcurl4-openssl-dev openssl
+  nlohmann-json3-dev libfmt-dev libssl-dev libcurl4-openssl-dev openssl libgmp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-color-emoji fonts-nanum fonts-noto-cjk
 )

@@ -26,8 +26,24 @@ public:
                                    std::function<void(const TData&, TCell*)> initializeCell = {},
                                    std::function<void(TCell*)> unInitializeCell = {}) const;
 
+    /// The same for cells that are scene objects.
+    template <class TData, class TCell>
+    std::vector<TCell*> Generate(const std::vector<TData>& collection, eng::Transform* rootCell,
+                                 std::function<void(const TData&, TCell*)> initializeCell = {},
+                                 std::function<void(TCell*)> unInitializeCell = {}) const {
+        return GenerateUI<TData, TCell>(collection, rootCell, std::move(initializeCell),
+                                        std::move(unInitializeCell));
+    }
+    /// `count` cells without data: the slots present are reused, more are copied from the first slot (the
+    /// template of its pool key, else the one its name gave before this fill); the slots past `count` are
+    /// hidden. Empty, with an error, when copies are needed and there is no slot.
+    std::vector<eng::Transform*> Generate(eng::Transform* rootCell, int count) const;
+
     /// The first cell slot, in child order, whose object carries a TCell.
     template <class TCell> TCell* FindFirstValidTemplateUI(eng::Transform* rootCell) const;
+    template <class TCell> TCell* FindFirstValidTemplate(eng::Transform* rootCell) const {
+        return FindFirstValidTemplateUI<TCell>(rootCell);
+    }
 
     /// How a new cell is made from a template cell under a parent; the default builds the prefab named by
     /// the template's pool key, else by the cell class's name. Null when it cannot.
@@ -38,6 +54,9 @@ public:
                                  std::string_view cellType);
 
 private:
+    /// Places a copy as the cell of position i: scale 1, local position zero, after the earlier cells.
+    void PlaceCopy(eng::GameObject* copy, int i) const;
+
     int _cellRootIdx;
     int _excludeFromEndCount;
 };
@@ -84,10 +103,7 @@ GenerateCellsFromData::GenerateUI(const std::vector<TData>& collection, eng::Tra
             eng::GameObject* copy = Copy(templateObject, parent, UiTypeName<TCell>());
             cell = copy ? copy->template GetComponent<TCell>() : nullptr;
             if (!cell) break;
-            eng::Transform& t = copy->GetTransform();
-            t.SetLocalScale({1, 1, 1});
-            t.SetLocalPosition({0, 0, 0});
-            t.SetSiblingIndex(_cellRootIdx + i);
+            PlaceCopy(copy, i);
         }
         eng::GameObject* go = cell->GetGameObject();
         go->SetName(fmt::format("cell_{}", i));

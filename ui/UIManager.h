@@ -212,7 +212,8 @@ T* UIManager::OpenPopupBackground(std::string_view popupKey, std::function<void(
 template <class T> T* UIManager::OpenFocus(std::function<void(T*)> onOpened) {
     static_assert(std::is_base_of_v<UI_Popup, T>, "OpenFocus opens popups");
     CloseFocus();
-    T* focus = Instantiate<T>(true);
+    // At the top of the scene like the stacked popups, so it goes with the scene it points into.
+    T* focus = Instantiate<T>(UiTypeName<T>(), nullptr);
     if (!focus) return nullptr;
     _currentFocus = focus;
     UpdateFocusOrder();

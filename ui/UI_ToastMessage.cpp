@@ -1,5 +1,7 @@
 #include "ui/UI_ToastMessage.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -37,7 +39,8 @@ void UI_ToastMessage::SetText(std::string message, eng::Vec3 worldPos, int order
     if (d.x * d.x + d.y * d.y + d.z * d.z < 1e-10f)
         SetHorizontalStretchMode();
     else
-        SetCenterMode(WorldToCanvasPosition(worldPos));
+        SetCenterMode(ClampInside(WorldToCanvasPosition(worldPos),
+                                  _popupRect ? _popupRect->Size() : eng::Vec2{}, CanvasSize()));
     PlayAnimation();
 }
 
@@ -57,6 +60,24 @@ eng::Vec2 UI_ToastMessage::WorldToCanvasPosition(eng::Vec3 worldPos) const {
     const float k = reference > 0 ? size.x / reference : 1;
     if (k <= 0) return {0, 0};
     return {(point.x - size.x / 2) / k, (point.y - size.y / 2) / k};
+}
+
+eng::Vec2 UI_ToastMessage::CanvasSize() const {
+    const eng::Vec2 size = eng::UiSystem::ScreenSize();
+    const float reference =
+        _scaler ? _scaler->ReferenceResolution().x : ScreenManager::ReferenceResolution().x;
+    const float k = reference > 0 ? size.x / reference : 1;
+    return k > 0 ? eng::Vec2{size.x / k, size.y / k} : eng::Vec2{};
+}
+
+eng::Vec2 UI_ToastMessage::ClampInside(eng::Vec2 centre, eng::Vec2 boxSize, eng::Vec2 canvasSize) {
+    const auto clamp = [](float c, float box, float canvas) {
+        const float room = (canvas - box) / 2;
+        if (canvas <= 0) return c;
+        if (room <= 0) return 0.0f;
+        return std::clamp(c, -room, room);
+    };
+    return {clamp(centre.x, boxSize.x, canvasSize.x), clamp(centre.y, boxSize.y, canvasSize.y)};
 }
 
 void UI_ToastMessage::SetCenterMode(eng::Vec2 position) {

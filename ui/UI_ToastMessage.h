@@ -38,6 +38,11 @@ public:
     /// The world position as a point relative to the canvas centre in reference units (both axes divided by
     /// the width ratio).
     eng::Vec2 WorldToCanvasPosition(eng::Vec3 worldPos) const;
+    /// The centre moved in just far enough that a box of boxSize stays inside a canvas of canvasSize
+    /// (centred on the canvas when it is wider than the canvas), so a toast over an edge item is read whole.
+    static eng::Vec2 ClampInside(eng::Vec2 centre, eng::Vec2 boxSize, eng::Vec2 canvasSize);
+    /// The canvas's size in its own units.
+    eng::Vec2 CanvasSize() const;
     void SetCenterMode(eng::Vec2 position);
     void SetHorizontalStretchMode();
     void PlayAnimation();

@@ -18,8 +18,10 @@
 #include "ui/UI_Button.h"
 #include "ui/UI_Canvas.h"
 #include "ui/UI_CloseButton.h"
+#include "ui/UI_IAPButton.h"
 #include "ui/UI_Image.h"
 #include "ui/UI_InfoButton.h"
+#include "ui/UI_LocalizedText.h"
 #include "ui/UI_LowGold.h"
 #include "ui/UI_MessagePopup.h"
 #include "ui/UI_NoPressButton.h"
@@ -67,13 +69,8 @@ void BridgeImageType() {
     eng::ComponentRegistry::Register("Image", ImageTypeBridge{*current});
 }
 
-template <class T> void ReadPopup(T& popup, PropertyReader& r) {
-    TweenType type;
-    if (r.ReadEnum("tweenType", type, TWEEN_TYPES)) popup.SetTweenType(type);
-}
-
 template <class P> void AddPopup() {
-    AddUi<P>(&ReadPopup<P>);
+    AddUi<P>([](P& popup, PropertyReader& r) { UiComponentTypes::ReadPopup(popup, r); });
 }
 
 void ReadAnimBase(Anim_Base& a, PropertyReader& r) {
@@ -100,10 +97,26 @@ void ReadAnimBase(Anim_Base& a, PropertyReader& r) {
 
 } // namespace
 
+void UiComponentTypes::ReadPopup(UI_Popup& popup, PropertyReader& r) {
+    TweenType type;
+    if (r.ReadEnum("tweenType", type, TWEEN_TYPES)) popup.SetTweenType(type);
+}
+
+void UiComponentTypes::ReadToggle(UI_Toggle& toggle, PropertyReader& r) {
+    std::shared_ptr<const eng::Sprite> on, off;
+    r.ReadSprite("toggleOn", on);
+    r.ReadSprite("toggleOff", off);
+    toggle.SetSprites(std::move(on), std::move(off));
+}
+
 void UiComponentTypes::Register() {
     BridgeImageType();
     AddUi<UI_Image>();
     AddUi<UI_Text>();
+    AddUi<UI_LocalizedText>([](UI_LocalizedText& t, PropertyReader& r) {
+        std::string key;
+        if (r.Read("key", key)) t.SetKey(std::move(key));
+    });
     AddUi<UI_Button>();
     AddUi<UI_NoPressButton>([](UI_NoPressButton& b, PropertyReader& r) { r.Read("noSFX", b.noSFX); });
     AddUi<UI_CloseButton>();
@@ -115,15 +128,14 @@ void UiComponentTypes::Register() {
     AddUi<UI_PopupDim>();
     AddUi<UI_Scene>();
     AddUi<UI_ScrollView>();
-    AddUi<UI_Toggle>([](UI_Toggle& t, PropertyReader& r) {
-        std::shared_ptr<const eng::Sprite> on, off;
-        r.ReadSprite("toggleOn", on);
-        r.ReadSprite("toggleOff", off);
-        t.SetSprites(std::move(on), std::move(off));
-    });
+    AddUi<UI_Toggle>(&UiComponentTypes::ReadToggle);
     AddUi<UI_ToggleGroup>();
     AddUi<RewardItemCell>([](RewardItemCell& c, PropertyReader& r) { r.Read("isPlusExist", c.isPlusExist); });
     AddUi<UI_InfoButton>();
+    AddUi<UI_IAPButton>([](UI_IAPButton& b, PropertyReader& r) {
+        std::string sku;
+        if (r.Read("skuId", sku)) b.SetSkuId(std::move(sku));
+    });
     AddUi<UI_SkipButton>();
     AddUi<UI_AnimatedLayoutGroup>([](UI_AnimatedLayoutGroup& g, PropertyReader& r) {
         r.Read("animationDuration", g.animationDuration);

@@ -1,6 +1,12 @@
 #pragma once
 /// Makes the game's screen element types known to prefabs by class name, with the template settings each
 /// reads.
+namespace eng {
+class PropertyReader;
+}
+class UI_Popup;
+class UI_Toggle;
+
 class UiComponentTypes {
 public:
     /// Registers every type (calling again is harmless), and lets engine images take "imageType" (Simple |
@@ -20,4 +26,8 @@ public:
     /// - CameraResolution: actionEase, duration.
     /// Eases by name: Unset, Linear, InQuad, OutQuad, InOutQuad, InCubic, ..., InOutElastic.
     static void Register();
+
+    /// The template settings of every popup and of every toggle, for the screens registered elsewhere.
+    static void ReadPopup(UI_Popup& popup, eng::PropertyReader& r);
+    static void ReadToggle(UI_Toggle& toggle, eng::PropertyReader& r);
 };

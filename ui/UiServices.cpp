@@ -55,6 +55,41 @@ void UiServices::SetDecorationInputAllowed(bool allow) {
     if (setDecorationInput) setDecorationInput(allow);
 }
 
+void UiServices::ShowLevelReward() {
+    if (openLevelReward)
+        openLevelReward();
+    else
+        eng::Log::Warning("[UiServices] no level reward popup to open");
+}
+
+void UiServices::ShowEnergyShop(std::string_view reason) {
+    if (openEnergyShop)
+        openEnergyShop(reason);
+    else
+        eng::Log::Warning("[UiServices] no energy shop to open");
+}
+
+void UiServices::ShowShop(int tab) {
+    if (openShop)
+        openShop(tab);
+    else
+        eng::Log::Warning("[UiServices] no shop to open");
+}
+
+void UiServices::ShowSettings() {
+    if (openSettings)
+        openSettings();
+    else
+        eng::Log::Warning("[UiServices] no settings popup to open");
+}
+
+void UiServices::ShowDailyQuest() {
+    if (openDailyQuest)
+        openDailyQuest();
+    else
+        eng::Log::Warning("[UiServices] no daily quest popup to open");
+}
+
 void UiServices::Reset() {
     playClickEffect = {};
     showRewardVideo = {};
@@ -62,4 +97,9 @@ void UiServices::Reset() {
     findItemProperty = {};
     setBoardInput = {};
     setDecorationInput = {};
+    openLevelReward = {};
+    openEnergyShop = {};
+    openShop = {};
+    openSettings = {};
+    openDailyQuest = {};
 }

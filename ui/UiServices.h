@@ -2,6 +2,7 @@
 /// The services the screen elements call, each behind a replaceable function (tests script them; services
 /// that do not exist yet plug in here).
 #include <functional>
+#include <string_view>
 
 class BoardItemProperty;
 
@@ -23,12 +24,30 @@ public:
     /// decoration camera's input registers itself here.
     static inline std::function<void(bool allow)> setDecorationInput;
 
+    // Screens of the feature popups, opened by the HUD's counters and buttons. Default: logs a warning,
+    // until the popup registers itself here.
+    /// The level-reward popup.
+    static inline std::function<void()> openLevelReward;
+    /// The energy shop, with the reason it opens for ("manual" from the top bar).
+    static inline std::function<void(std::string_view reason)> openEnergyShop;
+    /// The shop on a tab (0: the first).
+    static inline std::function<void(int tab)> openShop;
+    /// The settings popup.
+    static inline std::function<void()> openSettings;
+    /// The daily-quest popup.
+    static inline std::function<void()> openDailyQuest;
+
     static void PlayClick();
     static void ShowRewardVideoOrFail(std::function<void(bool)> onResult);
     static void ShowItemInformation(const BoardItemProperty* property);
     static const BoardItemProperty* ItemProperty(int group, int value);
     static void SetBoardInputAllowed(bool allow);
     static void SetDecorationInputAllowed(bool allow);
+    static void ShowLevelReward();
+    static void ShowEnergyShop(std::string_view reason);
+    static void ShowShop(int tab);
+    static void ShowSettings();
+    static void ShowDailyQuest();
 
     /// Drops every replacement (tests).
     static void Reset();

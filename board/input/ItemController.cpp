@@ -171,6 +171,13 @@ void ItemController::EndDrag() {
     PlaceItemAsync().Forget("ItemController.PlaceItemAsync");
 }
 
+void ItemController::CancelDrag() {
+    if (!_isDragging) return;
+    _isDragging = false;
+    if (Cell* start = OriginalCell(); start && !start->GetItem()) start->SetItem(nullptr);
+    SetPressState(false);
+}
+
 eng::Task<> ItemController::PlaceItemAsync() {
     eng::WeakRef<ItemController> self(this);
     if (!_view || !GetItem()) co_return;
@@ -307,12 +314,21 @@ eng::Task<> ItemController::PerformMergeAsync(std::shared_ptr<Item> existingItem
     ItemObject* view = _view.Get();
     view->SetOrder(DRAG_ORDER);
     if (ItemObject* existingView = existingItem->GetItemObject()) {
+        item->SetMergeMoving(true);
+        existingItem->SetMergeMoving(true);
         auto move = eng::Tweens::Move(view->GetTransform(), existingView->GetTransform().Position(),
                                       MERGE_MOVE_DURATION)
                         .SetEase(eng::Ease::InQuad)
                         .SetLink(view->GetGameObject());
         co_await Extensions::ToAwaitable(move);
+        item->SetMergeMoving(false);
+        existingItem->SetMergeMoving(false);
         if (!self.Get()) co_return;
+    }
+    // The partner must still stand where the move went (nothing took it meanwhile).
+    if (!existingItem->StandsOnCell()) {
+        co_await ReturnToStartAsync();
+        co_return;
     }
     auto* origin = dynamic_cast<ItemOrigin*>(existingItem.get());
     int kept = 0;

@@ -82,6 +82,8 @@ public:
     virtual void BeginDrag();
     virtual void DragMove(eng::Vec3 worldPoint);
     virtual void EndDrag();
+    /// Stops a drag without dropping: the item has left the board (an order took it).
+    void CancelDrag();
     virtual eng::Task<> PlaceItemAsync();
     virtual eng::Task<> HandleCellInteractionAsync(Cell* targetCell);
     virtual eng::Task<> SnapToCellAsync(Cell* cell);

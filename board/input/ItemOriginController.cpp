@@ -45,7 +45,8 @@ void ItemOriginController::ShowOriginToast() {
     if (!origin) return;
     if (!origin->HasBattery() && origin->CanSpawn())
         ToastOverItem("game_msg_charge_battery");
-    else if (origin->HasBattery() && !_isSelected)
+    else if (origin->HasBattery() && !_isSelected && !origin->IsLocked())
+        // A locked chest makes nothing on a second tap: it waits for its unlock.
         ToastOverItem("alert_generate_item");
 }
 

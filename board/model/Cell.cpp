@@ -61,11 +61,11 @@ std::shared_ptr<Item> Cell::GenerateItem(std::shared_ptr<ItemData> itemData) {
     return item;
 }
 
-void Cell::SetItem(std::shared_ptr<Item> item) {
+void Cell::SetItem(std::shared_ptr<Item> item, bool registers) {
     _item = item;
     if (item) {
         item->SetCell(this);
-        if (ActionLogPrefs* log = Prefs::Get<ActionLogPrefs>())
+        if (ActionLogPrefs* log = registers ? Prefs::Get<ActionLogPrefs>() : nullptr)
             log->RegisterItem(item->Data() ? item->Group() : 0, item->Data() ? item->Value() : 0);
     }
     SaveItemData();

@@ -37,7 +37,9 @@ public:
     std::shared_ptr<Item> GenerateItem(std::shared_ptr<ItemData> itemData);
     /// The saved change: places the item (null empties the cell), registers it in the collection, saves the
     /// cell and raises OnSetItem.
-    void SetItem(std::shared_ptr<Item> item);
+    /// registers: counts the item in the collection (a player's new item); a save of an item's own state
+    /// passes false, so reloading or recharging a board counts nothing.
+    void SetItem(std::shared_ptr<Item> item, bool registers = true);
     /// Empties the cell in memory only: no save, no event (a drag in progress).
     void RemoveItemTemporary() { _item.reset(); }
     /// Opens the cell and builds its saved item; nothing without a view or on the closed bottom row.

@@ -76,10 +76,11 @@ bool Item::IsBubble() const {
 }
 
 void Item::OnMerged() {
+    if (!StandsOnCell()) return;
     if (const BoardItemProperty* next = _data ? BoardTable::Row(_data->group, _data->value + 1) : nullptr) {
         _data->value += 1;
         _prop = next;
-        SaveCell();
+        SaveCell(true);
         ParticleEffects::Spawn("MergeEffect", ViewPosition());
     }
     UnlockCellItems();
@@ -90,7 +91,7 @@ void Item::OnDowngrade() {
     if (!previous) return;
     _data->value -= 1;
     _prop = previous;
-    SaveCell();
+    SaveCell(true);
 }
 
 void Item::OnRemoved() {
@@ -123,8 +124,13 @@ void Item::UnlockCellItems() {
         if (auto* normal = dynamic_cast<ItemNormal*>(neighbour->GetItem().get())) normal->UnBox();
 }
 
-void Item::SaveCell() {
-    if (_cell) _cell->SetItem(shared_from_this());
+bool Item::StandsOnCell() const {
+    return _cell && _cell->GetItem().get() == this;
+}
+
+void Item::SaveCell(bool registers) {
+    if (!StandsOnCell()) return;
+    _cell->SetItem(shared_from_this(), registers);
 }
 
 eng::Vec3 Item::ViewPosition() const {

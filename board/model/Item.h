@@ -58,6 +58,11 @@ public:
     bool CanMerge() const override;
     virtual bool CanSelect() const;
     bool CanDrag() const override;
+    /// Moving onto its merge partner, or the partner of such a move: no order may take it meanwhile.
+    bool IsMergeMoving() const { return _mergeMoving; }
+    /// Its cell holds it (not dragged away, handed in or replaced).
+    bool StandsOnCell() const;
+    void SetMergeMoving(bool moving) { _mergeMoving = moving; }
     bool IsBubble() const override;
     void GenerateObject() override = 0;
     virtual void SetObject() = 0;
@@ -80,8 +85,10 @@ protected:
     /// The construction: registers the item, subscribes to the tutorial start, takes cell, data and row,
     /// applies the bubble. Kinds extend it.
     virtual void Construct(Cell* cell, std::shared_ptr<ItemData> data);
-    /// Saves this item's cell (Cell.SetItem with this item), when it has one.
-    void SaveCell();
+    /// Saves this item's cell (Cell.SetItem with this item) while the item stands on it (an item dragged
+    /// away, handed in or replaced keeps its old cell pointer and saves nothing); registers the item in the
+    /// collection only when asked (its level changed).
+    void SaveCell(bool registers = false);
     /// The view's world position, or the origin without a view.
     eng::Vec3 ViewPosition() const;
     /// Marks the board record changed (bubble and lock changes, which no cell save carries).
@@ -90,6 +97,7 @@ protected:
     Board* _board = nullptr;
     Cell* _cell = nullptr;
     std::shared_ptr<ItemData> _data;
+    bool _mergeMoving = false;
     const BoardItemProperty* _prop = nullptr;
     bool _skipCondition = false;
     eng::WeakRef<ItemObject> _itemObject;

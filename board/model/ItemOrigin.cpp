@@ -169,11 +169,12 @@ void ItemOrigin::OnBatteryCountChanged() {
 }
 
 void ItemOrigin::OnMerged() {
+    if (!StandsOnCell()) return;
     if (const BoardItemProperty* next = _data ? BoardTable::Row(_data->group, _data->value + 1) : nullptr) {
         _data->value += 1;
         _prop = next;
         InitializeBattery(IsLocked());
-        SaveCell();
+        SaveCell(true);
         ParticleEffects::Spawn("MergeEffect", ViewPosition());
     }
     UnlockCellItems();

@@ -44,7 +44,8 @@ std::vector<std::shared_ptr<Item>> Order::MatchItems() const {
         const MergeItemProperty& need = requirements[i];
         if (need.Group == 0 || need.Value == 0) continue;
         for (const auto& item : items->Items()) {
-            if (!item || item->Group() != need.Group || item->Value() != need.Value || !item->CanDrag())
+            if (!item || item->Group() != need.Group || item->Value() != need.Value || !item->CanDrag() ||
+                item->IsMergeMoving())
                 continue;
             if (std::ranges::find(taken, item.get()) != taken.end()) continue;
             taken.push_back(item.get());

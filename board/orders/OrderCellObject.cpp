@@ -174,7 +174,7 @@ eng::Task<> OrderCellObject::SubmitItem(eng::WeakRef<ItemObject> view, OrderMerg
         if (ObjectManager* objects = Main::Object()) objects->Destroy(v);
         co_return;
     }
-    co_await v->SubmitItem(slot->GetTransform().Position());
+    co_await v->SubmitItem(Extensions::GetWorldPosition(&slot->GetTransform(), 0));
 }
 
 void OrderCellObject::UnregisterEvents() {

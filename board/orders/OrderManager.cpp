@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "board/input/ItemController.h"
 #include "board/model/Item.h"
 #include "board/model/ItemManager.h"
 #include "board/orders/OrderCellObject.h"
@@ -107,16 +108,16 @@ void OrderManager::CheckNextWave() {
     }
     if (!_currentWave) return;
     SendWaveStart();
-    _orderPrefs->SetLastWaveStartTime(TimeUtilities::TimeCurrent());
+    _orderPrefs->SetLastWaveStartTime(eng::UtcClock::NowTicks());
 }
 
 void OrderManager::SendWaveStart() {
     EventManager* events = Main::Event();
     if (!events || !_currentWave) return;
     const int64_t last = _orderPrefs->LastWaveStartTime();
-    const double minutes = last == 0 ? 0.0
-                                     : double(TimeUtilities::TimeCurrent() - last) /
-                                           double(60 * eng::UtcClock::TICKS_PER_SECOND);
+    const double minutes =
+        last == 0 ? 0.0
+                  : double(eng::UtcClock::NowTicks() - last) / double(60 * eng::UtcClock::TICKS_PER_SECOND);
     sdk::Properties properties = sdk::NoProperties();
     properties["wave_id"] = _orderPrefs->CurrentWave();
     properties["total_orders"] = _currentWave->OrderCount();
@@ -171,6 +172,8 @@ bool OrderManager::CompleteOrder(const std::shared_ptr<Order>& order) {
     std::vector<eng::WeakRef<ItemObject>> views;
     for (const auto& item : items) {
         ItemObject* view = item->GetItemObject();
+        // A second finger may be dragging it: the drag ends without a drop, or the item would land again.
+        if (ItemController* controller = view ? view->Controller() : nullptr) controller->CancelDrag();
         if (view && BoardServices::CurrentObject() == view) BoardServices::ResetCurrentItem();
         views.emplace_back(view);
     }

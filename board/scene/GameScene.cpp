@@ -35,12 +35,15 @@
 #include "frame/managers/AudioManager.h"
 #include "frame/managers/EventManager.h"
 #include "frame/managers/GameEvents.h"
+#include "frame/managers/LocalizationManager.h"
 #include "frame/managers/Main.h"
 #include "frame/managers/ScreenManager.h"
 #include "frame/scenes/SceneManagerEx.h"
 #include "frame/utilities/Extensions.h"
 #include "frame/utilities/TimeUtilities.h"
 #include "ui/CameraResolution.h"
+#include "ui/MessageAction.h"
+#include "ui/UI_MessagePopup.h"
 #include "ui/UI_Scene.h"
 #include "ui/UIManager.h"
 
@@ -107,7 +110,38 @@ eng::Task<> GameScene::InitializeGameAsync() {
     _hasBuildFailed = true;
     eng::Log::ErrorF("[GameScene] Initialization error : {}", error);
     StopInput();
-    if (MainInitializer* loader = Main::Loader()) loader->Show(LoadingType::Transition, false);
+    ShowBuildFailure();
+}
+
+void GameScene::ShowBuildFailure() {
+    UIManager* ui = Main::UI();
+    UI_MessagePopup* popup = ui ? ui->OpenPopup<UI_MessagePopup>() : nullptr;
+    if (!popup) {
+        if (MainInitializer* loader = Main::Loader()) loader->Show(LoadingType::Transition, false);
+        return;
+    }
+    LocalizationManager* locale = Main::Locale();
+    const auto text = [locale](std::string_view key) {
+        return locale ? locale->Get(LocaleTable::General, key) : std::string(key);
+    };
+    eng::WeakRef<GameScene> self(this);
+    MessageAction retry(
+        [self] {
+            if (GameScene* scene = self.Get()) scene->RetryBuild();
+        },
+        text("board_build_failed_title"), text("board_build_failed_desc"));
+    retry.ConfirmString = text("btn_retry");
+    popup->Set(std::move(retry));
+    if (MainInitializer* loader = Main::Loader()) loader->Hide(true);
+}
+
+void GameScene::RetryBuild() {
+    if (!_hasBuildFailed) return;
+    eng::Log::Info("[GameScene] Retrying the board build");
+    _hasBuildFailed = false;
+    eng::Task<> start = InitializeGameAsync();
+    start.StopOn(_life.Token());
+    start.Forget("GameScene retry");
 }
 
 eng::Task<> GameScene::LoadGameResourceAsync() {

@@ -99,6 +99,8 @@ public:
     bool IsBoardBuilt() const { return _isBoardBuilt; }
     /// The last board build failed; the overlay stays up.
     bool HasBuildFailed() const { return _hasBuildFailed; }
+    /// Builds the board again after a failure (the failure message's retry); nothing while it stands.
+    void RetryBuild();
 
     std::string EnterTrigger = DEFAULT_ENTER_TRIGGER;
     /// How the player left the board (the scene button's object name, or a tutorial's word).
@@ -111,6 +113,9 @@ protected:
 
 private:
     eng::Task<> InitializeGameAsync();
+    /// After a failed build: a message with a retry over the stopped board; without a message popup the
+    /// overlay stays up.
+    void ShowBuildFailure();
     eng::Task<> LoadGameResourceAsync();
     void UnloadGameResources();
     void LoginAction();

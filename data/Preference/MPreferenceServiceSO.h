@@ -13,6 +13,7 @@ public:
     static constexpr const char* TYPE_NAME = "MPreferenceServiceSO";
 
     std::string_view Name() const override { return "Preference"; }
+    ProjectModuleAttribute ModuleAttribute() const override { return {"Preference (Save)", true, 980}; }
     void ConfigureInitialize() override;
 
     const std::shared_ptr<const Halvmark::Preference::PreferenceSettingSO>& Setting() const {

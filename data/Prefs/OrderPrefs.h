@@ -25,8 +25,10 @@ public:
     void SetCurrentWave(int32_t wave);
     int32_t CurrentOrderIdx() const { return _currentOrderIdx; }
     void SetCurrentOrderIdx(int32_t index);
-    /// UTC ticks; 0 when no wave has started.
-    int64_t LastWaveStartTime() const { return _lastWaveStartTime; }
+    /// UTC ticks; 0 when no wave has started. Older saves held the time with its kind in the top two bits:
+    /// those bits are dropped on reading (a plain tick count never reaches them).
+    int64_t LastWaveStartTime() const { return _lastWaveStartTime & TICKS_MASK; }
+    static constexpr int64_t TICKS_MASK = (int64_t(1) << 62) - 1;
     /// Stores the ticks and marks the record dirty, also when unchanged.
     void SetLastWaveStartTime(int64_t ticks);
 

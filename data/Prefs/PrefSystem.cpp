@@ -12,6 +12,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/serial/NrbfWriter.h"
 
 namespace {
 
@@ -161,21 +162,26 @@ void PrefSystem::Save(const std::string& key, bool forceSave) {
     Slot& slot = it->second;
     if (!forceSave && !slot.dirty) return;
     slot.data->Flush();
-    auto bytes = slot.type->snapshot(*slot.data);
-    if (!bytes) {
+    // The main thread only copies the record into its object graph; the writer makes the bytes from it.
+    auto graph = slot.type->graph(*slot.data);
+    if (!graph) {
         // Nothing was handed to a writer: the record stays dirty.
-        eng::Log::Error("[PrefIO] Serialize Error: " + bytes.Error());
+        eng::Log::Error("[PrefIO] Serialize Error: " + graph.Error());
         return;
     }
     const uint64_t snapshot = ++slot.lastSnapshot;
     slot.dirty = false;
-    Writers().Run([lane = slot.lane, key, snapshot, plain = std::move(bytes).Value(),
+    Writers().Run([lane = slot.lane, key, snapshot,
+                   graph = std::make_shared<eng::NrbfGraph>(std::move(graph).Value()),
                    hook = g_state.writeHook, generation = g_generation] {
         if (hook) hook(key);
         std::lock_guard lock(lane->mutex);
         // A newer snapshot of this record was written meanwhile: these bytes are out of date.
         if (snapshot <= lane->lastWritten) return;
-        if (PrefIO::WriteFile(key, plain, lane->keepDamagedAside)) {
+        auto plain = eng::NrbfWriter::Write(*graph);
+        if (!plain) {
+            eng::Log::Error("[PrefIO] Serialize Error: " + plain.Error());
+        } else if (PrefIO::WriteFile(key, plain.Value(), lane->keepDamagedAside)) {
             lane->lastWritten = snapshot;
             return;
         }

@@ -1,5 +1,7 @@
 #include "engine/anim/Skeleton.h"
 
+#include "engine/core/Redraw.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -87,6 +89,7 @@ bool Skeleton::SetAnimation(std::string_view name, bool loop) {
     _animation = animation;
     _loop = loop;
     _time = 0;
+    Redraw::Mark();
     _keyAttachments.clear();
     for (const SlotTimeline& s : animation->slots)
         for (const AttachmentKey& k : s.keys)
@@ -101,23 +104,32 @@ void Skeleton::ClearTracks() {
     _time = 0;
     _keyAttachments.clear();
     _dirty = true;
+    Redraw::Mark();
 }
 
 void Skeleton::SetTrackTime(float time) {
     _time = std::max(time, 0.0f);
     if (_animation && !_loop) _time = std::min(_time, _animation->duration);
     _dirty = true;
+    Redraw::Mark();
 }
 
 void Skeleton::Update(float delta) {
     if (!_animation || delta <= 0) return;
     float duration = _animation->duration;
+    float was = _time;
     _time += delta;
     if (!_loop)
         _time = std::min(_time, duration);
     else if (duration > 0 && _time >= duration)
         _time = std::fmod(_time, duration);
+    if (_time == was) return;
     _dirty = true;
+    // A looping animation is idle motion, drawn at the ambient rate.
+    if (_loop)
+        Redraw::MarkAmbient();
+    else
+        Redraw::Mark();
 }
 
 float Skeleton::AnimationTime() const {

@@ -6,6 +6,7 @@
 
 #include "engine/anim/SkeletonAnimator.h"
 #include "engine/core/Component.h"
+#include "engine/core/Redraw.h"
 #include "engine/world/SortingLayers.h"
 #include "engine/world/WorldDrawItem.h"
 
@@ -16,16 +17,26 @@ public:
     static constexpr const char* TYPE_NAME = "SkeletonAnimation";
 
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order) {
+        _sortingOrder = order;
+        Redraw::Mark();
+    }
     const std::string& SortingLayer() const { return _sortingLayer; }
-    void SetSortingLayer(std::string layer) { _sortingLayer = std::move(layer); }
+    void SetSortingLayer(std::string layer) {
+        _sortingLayer = std::move(layer);
+        Redraw::Mark();
+    }
     Color GetColor() const { return _color; }
-    void SetColor(Color color) { _color = color; }
+    void SetColor(Color color) {
+        _color = color;
+        Redraw::Mark();
+    }
 
     /// What the figure plays once it wakes with data (prefab placement); empty plays nothing.
     void SetStartingAnimation(std::string name, bool loop) {
         _startAnimation = std::move(name);
         _startLoop = loop;
+        Redraw::Mark();
     }
 
     /// A draw item for every active and enabled figure, unsorted (the world pass calls it).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <optional>
 
@@ -10,6 +11,8 @@
 #include "engine/assets/PrefabAsset.h"
 #include "engine/assets/SettingsTypes.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/async/TaskScheduler.h"
+#include "engine/async/WorkerPool.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -57,6 +60,9 @@ struct State {
     std::map<std::string, LabelRecord, std::less<>> labels;
     Engine* pumpEngine = nullptr;
     int pumpHandler = 0;
+    /// Atlas files being read and decoded on the workers, by path; the main thread only makes the texture.
+    std::map<std::string, std::shared_future<SpriteAtlasFile>, std::less<>> atlasReads;
+    bool readsOverlapFrames = false;
 };
 
 State& S() {
@@ -91,7 +97,14 @@ std::any LoadBuiltIn(const AssetLocation& loc, std::string& error) {
             error = "no renderer to make the atlas texture on";
             return {};
         }
-        auto atlas = SpriteAtlas::Load(*S().renderer, loc.path);
+        std::shared_ptr<SpriteAtlas> atlas;
+        if (auto read = S().atlasReads.find(loc.path); read != S().atlasReads.end()) {
+            SpriteAtlasFile file = read->second.get();
+            S().atlasReads.erase(read);
+            atlas = SpriteAtlas::Create(*S().renderer, file);
+        } else {
+            atlas = SpriteAtlas::Load(*S().renderer, loc.path);
+        }
         if (!atlas) {
             error = "cannot load the atlas '" + loc.path + "'";
             return {};
@@ -178,9 +191,45 @@ void Finish(const std::string& name, LabelRecord& rec) {
     W::SetProgress(*op, 1);
 }
 
+bool BuiltInAtlas(const AssetLocation& loc) {
+    return loc.kind == AssetKind::Atlas && !S().loaders.contains(AssetKind::Atlas);
+}
+
+/// Starts reading the label's atlases that are not loaded on the workers, so decoding their images does not
+/// hold up frames. Without a scheduler they are read when their turn comes.
+void StartAtlasReads(const LabelRecord& rec) {
+    TaskScheduler* scheduler = TaskScheduler::Current();
+    if (!scheduler) return;
+    for (const AssetLocation& loc : rec.pending) {
+        if (!BuiltInAtlas(loc) || S().atlasReads.contains(loc.path)) continue;
+        if (S().assets.contains(AssetId{loc.kind, loc.key})) continue;
+        auto promise = std::make_shared<std::promise<SpriteAtlasFile>>();
+        S().atlasReads.emplace(loc.path, promise->get_future().share());
+        scheduler->Workers().Run([promise, path = loc.path] {
+            try {
+                promise->set_value(SpriteAtlas::Read(path));
+            } catch (const std::exception& e) {
+                SpriteAtlasFile failed;
+                failed.jsonPath = path;
+                failed.error = std::string("reading failed: ") + e.what();
+                promise->set_value(std::move(failed));
+            }
+        });
+    }
+}
+
+/// An atlas whose read has not finished yet: the label waits for it without blocking the frame.
+bool AtlasStillReading(const AssetLocation& loc) {
+    if (!S().readsOverlapFrames || !BuiltInAtlas(loc)) return false;
+    auto read = S().atlasReads.find(loc.path);
+    return read != S().atlasReads.end() &&
+           read->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
 // Loads up to budget assets of the label; true when it has finished.
 bool Advance(LabelRecord& rec, int budget) {
     for (; budget > 0 && rec.next < rec.pending.size(); --budget) {
+        if (AtlasStillReading(rec.pending[rec.next])) return false;
         const AssetLocation& loc = rec.pending[rec.next++];
         AssetId id{loc.kind, loc.key};
         auto it = S().assets.find(id);
@@ -237,6 +286,10 @@ void Assets::SetRenderer(Renderer* renderer) {
     S().renderer = renderer;
 }
 
+void Assets::SetReadsOverlapFrames(bool on) {
+    S().readsOverlapFrames = on;
+}
+
 void Assets::SetLoader(AssetKind kind, AssetLoader loader) {
     if (loader)
         S().loaders[kind] = std::move(loader);
@@ -291,6 +344,7 @@ std::shared_ptr<AssetOperation> Assets::LoadLabel(const std::string& label) {
         op->Finish();
         return op;
     }
+    StartAtlasReads(rec);
     StartPump();
     return op;
 }
@@ -373,6 +427,9 @@ void Assets::Reset() {
     s.labels.clear();
     s.assets.clear();
     s.loaders.clear();
+    // A read still running finishes into its own shared state.
+    s.atlasReads.clear();
+    s.readsOverlapFrames = false;
     s.catalogue.Clear();
     s.ready = false;
     s.renderer = nullptr;

@@ -36,6 +36,10 @@ public:
     static bool IsReady();
     /// Atlas textures are made on this renderer; without one, atlases fail to load.
     static void SetRenderer(Renderer* renderer);
+    /// On: a label's atlases are read and decoded on the workers while frames go on, the label waiting for
+    /// them. Off (the default): a frame that comes to an atlas waits for its read, so a run whose frames do
+    /// not follow the clock (headless, tests) loads in the same frames every time.
+    static void SetReadsOverlapFrames(bool on);
     /// Replaces how a kind is loaded (the audio module's clips are plugged in here). A kind without a loader
     /// only checks that its file exists and holds its path (Get<std::string>).
     static void SetLoader(AssetKind kind, AssetLoader loader);

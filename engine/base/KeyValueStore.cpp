@@ -5,9 +5,12 @@
 #include "engine/base/Log.h"
 
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 namespace eng {
 
@@ -63,7 +66,7 @@ void KeyValueTable::Load() {
     }
 }
 
-Status KeyValueTable::Save() const {
+std::string KeyValueTable::Serialize() const {
     Json root = Json::object();
     for (const auto& [key, value] : _entries) {
         if (const int* i = std::get_if<int>(&value)) {
@@ -75,9 +78,21 @@ Status KeyValueTable::Save() const {
             root[key] = std::get<std::string>(value);
         }
     }
-    Status written = Files::WriteAtomic(_fileName, DumpJson(root, 1));
-    if (!written) Log::ErrorF("[KeyValueStore] Cannot save {}: {}", _fileName, written.ErrorText());
+    return DumpJson(root, 1);
+}
+
+namespace {
+
+Status WriteTable(const std::string& fileName, const std::string& text) {
+    Status written = Files::WriteAtomic(fileName, text);
+    if (!written) Log::ErrorF("[KeyValueStore] Cannot save {}: {}", fileName, written.ErrorText());
     return written;
+}
+
+} // namespace
+
+Status KeyValueTable::Save() const {
+    return WriteTable(_fileName, Serialize());
 }
 
 int KeyValueTable::GetInt(std::string_view key, int fallback) const {
@@ -122,9 +137,72 @@ void KeyValueTable::DeleteAll() {
 
 namespace {
 
+/// Writes the store's file on a thread of its own (the write syncs to disk). Only the newest text handed over
+/// matters: one that was not started yet when a newer one came is dropped.
+class StoreWriter {
+public:
+    ~StoreWriter() {
+        {
+            std::unique_lock lock(_mutex);
+            _stopping = true;
+        }
+        _wake.notify_all();
+        if (_thread.joinable()) _thread.join();
+    }
+
+    void Write(std::string fileName, std::string text) {
+        {
+            std::unique_lock lock(_mutex);
+            _pending = Pending{std::move(fileName), std::move(text)};
+            if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
+        }
+        _wake.notify_all();
+    }
+
+    Status Wait() {
+        std::unique_lock lock(_mutex);
+        _idle.wait(lock, [&] { return !_pending && !_busy; });
+        return _last;
+    }
+
+private:
+    struct Pending {
+        std::string fileName;
+        std::string text;
+    };
+
+    void Run() {
+        std::unique_lock lock(_mutex);
+        while (true) {
+            _wake.wait(lock, [&] { return _pending || _stopping; });
+            if (!_pending) return;
+            Pending next = std::move(*_pending);
+            _pending.reset();
+            _busy = true;
+            lock.unlock();
+            Status written = WriteTable(next.fileName, next.text);
+            lock.lock();
+            _busy = false;
+            _last = written;
+            _idle.notify_all();
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _idle;
+    std::optional<Pending> _pending;
+    bool _busy = false;
+    bool _stopping = false;
+    Status _last;
+    std::thread _thread;
+};
+
 struct StoreState {
     std::mutex mutex;
     std::unique_ptr<KeyValueTable> table;
+    /// Last, so it finishes its write before the table goes at exit.
+    StoreWriter writer;
 };
 
 StoreState& Store() {
@@ -173,10 +251,16 @@ void KeyValueStore::DeleteAll() {
     WithTable([&](KeyValueTable& t) { t.DeleteAll(); });
 }
 Status KeyValueStore::Save() {
-    return WithTable([&](KeyValueTable& t) { return t.Save(); });
+    WithTable([&](KeyValueTable& t) { Store().writer.Write(t.FileName(), t.Serialize()); });
+    return {};
+}
+
+Status KeyValueStore::WaitForWrites() {
+    return Store().writer.Wait();
 }
 
 void KeyValueStore::ResetForTests() {
+    Store().writer.Wait();
     std::lock_guard lock(Store().mutex);
     Store().table.reset();
 }

@@ -20,6 +20,9 @@ public:
     void Load();
     /// Writes every entry to the file; a failure is logged and returned.
     Status Save() const;
+    /// The file's text for the entries as they are now.
+    std::string Serialize() const;
+    const std::string& FileName() const { return _fileName; }
 
     /// The entry's value, or the fallback when there is none or it holds another type.
     int GetInt(std::string_view key, int fallback = 0) const;
@@ -54,9 +57,14 @@ public:
     static void SetString(std::string_view key, std::string_view value);
     static void Delete(std::string_view key);
     static void DeleteAll();
+    /// Takes the entries as they are and hands them to the store's writer thread, which replaces the file, so
+    /// the caller does not wait for the disk. A failed write is logged there and WaitForWrites returns it.
     static Status Save();
+    /// Blocks until every save handed over is on disk; the outcome of the last write.
+    static Status WaitForWrites();
 
-    /// Drops the table without saving; the next call loads it again from the current data folder (tests).
+    /// Waits for the writes, then drops the table without saving; the next call loads it again from the
+    /// current data folder (tests).
     static void ResetForTests();
 };
 

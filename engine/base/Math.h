@@ -48,6 +48,11 @@ struct Vec3 {
     static constexpr Vec3 One() { return {1, 1, 1}; }
 };
 
+struct Vec4 {
+    float x = 0, y = 0, z = 0, w = 0;
+    constexpr bool operator==(const Vec4&) const = default;
+};
+
 /// Colour with float channels in 0..1.
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;

@@ -1,5 +1,9 @@
 #include "engine/core/Component.h"
 
+#include <atomic>
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HookGuard.h"
@@ -24,6 +28,26 @@ void CancelAndDrop(std::unique_ptr<CancellationSource>& source) {
     gone->Cancel();
 }
 } // namespace
+
+size_t Component::NextQueryId() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+ptrdiff_t Component::ResolveCast(size_t id, void* (*cast)(Component*)) {
+    if (!_casts) {
+        // Keyed by the concrete class: every object of it answers every cast the same way.
+        static std::unordered_map<std::type_index, std::unique_ptr<std::vector<ptrdiff_t>>> tables;
+        auto& table = tables[std::type_index(typeid(*this))];
+        if (!table) table = std::make_unique<std::vector<ptrdiff_t>>();
+        _casts = table.get();
+    }
+    if (_casts->size() <= id) _casts->resize(id + 1, UNKNOWN_CAST);
+    void* found = cast(this);
+    ptrdiff_t offset = found ? reinterpret_cast<char*>(found) - reinterpret_cast<char*>(this) : NO_CAST;
+    (*_casts)[id] = offset;
+    return offset;
+}
 
 Component::~Component() {
     CancelAndDrop(_disableSource);
@@ -58,6 +82,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    TouchHierarchy(_gameObject);
     if (!_gameObject || !_gameObject->ActiveInHierarchy() || _destroyHooksRun) return;
     if (enabled) {
         if (!_awoken) DoAwake();
@@ -76,6 +101,7 @@ void Component::DoAwake() {
 void Component::DoEnable() {
     if (_enableCalled || !_enabled) return;
     _enableCalled = true;
+    TouchHierarchy(_gameObject);
     GuardedHook("OnEnable", *this, [&] { OnEnable(); });
     if (!_started && Engine::Current()) Engine::Current()->QueueStart(this);
 }
@@ -83,6 +109,7 @@ void Component::DoEnable() {
 void Component::DoDisable() {
     if (_enableCalled) {
         _enableCalled = false;
+        TouchHierarchy(_gameObject);
         GuardedHook("OnDisable", *this, [&] { OnDisable(); });
     }
     CancelAndDrop(_disableSource);

@@ -13,11 +13,14 @@ Engine* g_current = nullptr;
 uint64_t g_order = 0;
 
 bool EntryLess(const auto& a, const auto& b) {
-    return a.objectOrder != b.objectOrder ? a.objectOrder < b.objectOrder : a.componentOrder < b.componentOrder;
+    return a.objectOrder != b.objectOrder ? a.objectOrder < b.objectOrder
+                                          : a.componentOrder < b.componentOrder;
 }
 } // namespace
 
-uint64_t NextCreationOrder() { return ++g_order; }
+uint64_t NextCreationOrder() {
+    return ++g_order;
+}
 
 Engine::Engine() : _phaseHandlers(size_t(FramePhase::Count)) {
     if (g_current) Log::Warning("[Engine] a second engine replaces the current one");
@@ -32,12 +35,16 @@ Engine::~Engine() {
     if (g_current == this) g_current = nullptr;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
 void Engine::Shutdown() {
     // Scenes first, then persistent objects, each root with its disable and destroy hooks.
-    while (!_scenes.empty()) UnloadNow(_scenes.back().get());
-    while (_persistent && !_persistent->_roots.empty()) DestroyNow(_persistent->_roots.back().get());
+    while (!_scenes.empty())
+        UnloadNow(_scenes.back().get());
+    while (_persistent && !_persistent->_roots.empty())
+        DestroyNow(_persistent->_roots.back().get());
     _updatables.clear();
     _pendingStart.clear();
     _destroyQueue.clear();
@@ -46,8 +53,10 @@ void Engine::Shutdown() {
 
 int Engine::AddPhaseHandler(FramePhase phase, std::function<void()> handler) {
     int id = _nextHandlerId++;
-    if (_phaseDepth > 0) _addedDuringPhase.emplace_back(phase, id, std::move(handler));
-    else _phaseHandlers[size_t(phase)].emplace_back(id, std::move(handler));
+    if (_phaseDepth > 0)
+        _addedDuringPhase.emplace_back(phase, id, std::move(handler));
+    else
+        _phaseHandlers[size_t(phase)].emplace_back(id, std::move(handler));
     return id;
 }
 
@@ -63,7 +72,8 @@ void Engine::RemovePhaseHandler(int id) {
         if (std::get<1>(added) == id) std::get<1>(added) = 0;
     if (_phaseDepth == 0 && _handlersToCompact) {
         for (auto& list : _phaseHandlers)
-            list.erase(std::remove_if(list.begin(), list.end(), [](const auto& p) { return p.first == 0; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [](const auto& p) { return p.first == 0; }),
+                       list.end());
         _handlersToCompact = false;
     }
 }
@@ -143,14 +153,17 @@ void Engine::DeliverFocusAndPause() {
             if (!g->ActiveInHierarchy()) return;
             for (const auto& c : g->Components())
                 if (c->IsEnabled()) targets.emplace_back(c.get());
-            for (const auto& ch : g->Children()) collect(ch.get());
+            for (const auto& ch : g->Children())
+                collect(ch.get());
         };
         ForEachRoot(collect);
         for (auto& ref : targets) {
             Component* c = ref.Get();
             if (!c) continue;
-            if (isFocus) GuardedHook("OnApplicationFocus", *c, [&] { c->OnApplicationFocus(value); });
-            else GuardedHook("OnApplicationPause", *c, [&] { c->OnApplicationPause(value); });
+            if (isFocus)
+                GuardedHook("OnApplicationFocus", *c, [&] { c->OnApplicationFocus(value); });
+            else
+                GuardedHook("OnApplicationPause", *c, [&] { c->OnApplicationPause(value); });
         }
     }
 }
@@ -170,7 +183,8 @@ void Engine::RunStartPhase() {
     while (!_pendingStart.empty()) {
         auto batch = std::move(_pendingStart);
         _pendingStart.clear();
-        std::stable_sort(batch.begin(), batch.end(), [](const Entry& a, const Entry& b) { return EntryLess(a, b); });
+        std::stable_sort(batch.begin(), batch.end(),
+                         [](const Entry& a, const Entry& b) { return EntryLess(a, b); });
         for (auto& e : batch) {
             Component* c = e.ref.Get();
             if (!c || c->_started || c->_destroyHooksRun) continue;
@@ -197,8 +211,10 @@ void Engine::RunUpdatePhase(bool late) {
             continue;
         }
         if (!c->_started || c->_destroyHooksRun || !c->IsActiveAndEnabled()) continue;
-        if (late) GuardedHook("LateUpdate", *c, [&] { c->LateUpdate(); });
-        else GuardedHook("Update", *c, [&] { c->Update(); });
+        if (late)
+            GuardedHook("LateUpdate", *c, [&] { c->LateUpdate(); });
+        else
+            GuardedHook("Update", *c, [&] { c->Update(); });
     }
     if (dead > 64 || (dead > 0 && dead * 4 > _updatables.size())) {
         _updatables.erase(std::remove_if(_updatables.begin(), _updatables.end(),
@@ -213,8 +229,10 @@ void Engine::QueueDestroy(Object* object) {
         // The whole subtree reports "being destroyed" at once.
         std::function<void(GameObject*)> mark = [&](GameObject* x) {
             x->_beingDestroyed = true;
-            for (auto& c : x->_components) c->_beingDestroyed = true;
-            for (auto& ch : x->_children) mark(ch.get());
+            for (auto& c : x->_components)
+                c->_beingDestroyed = true;
+            for (auto& ch : x->_children)
+                mark(ch.get());
         };
         mark(g);
     }
@@ -232,11 +250,14 @@ void Engine::ProcessDestroyQueue() {
 
 void Engine::DestroyNow(Object* object) {
     if (auto* g = dynamic_cast<GameObject*>(object)) {
+        TouchHierarchy(g->_parent);
         g->RunDisableAndDestroyHooks();
         // Hooks may have re-parented or freed things; find the owning list now.
         std::vector<std::unique_ptr<GameObject>>* list = nullptr;
-        if (g->_parent) list = &g->_parent->_children;
-        else if (g->_scene) list = &g->_scene->_roots;
+        if (g->_parent)
+            list = &g->_parent->_children;
+        else if (g->_scene)
+            list = &g->_scene->_roots;
         if (!list) return;
         GameObject* parent = g->_parent;
         std::unique_ptr<GameObject> owned;
@@ -253,6 +274,7 @@ void Engine::DestroyNow(Object* object) {
         return;
     }
     if (auto* c = dynamic_cast<Component*>(object)) {
+        TouchHierarchy(c->GetGameObject());
         c->_beingDestroyed = true;
         c->DoDestroyHooks();
         GameObject* g = c->GetGameObject();
@@ -281,7 +303,8 @@ void Engine::SetActiveSceneInternal(Scene* scene) {
 
 void Engine::UnloadNow(Scene* scene) {
     scene->_unloading = true;
-    while (!scene->_roots.empty()) DestroyNow(scene->_roots.back().get());
+    while (!scene->_roots.empty())
+        DestroyNow(scene->_roots.back().get());
     for (auto it = _scenes.begin(); it != _scenes.end(); ++it)
         if (it->get() == scene) {
             auto owned = std::move(*it);
@@ -322,8 +345,10 @@ void Engine::ProcessSceneOperations() {
         }
         if (l.mode == LoadSceneMode::Single) {
             std::vector<Scene*> old;
-            for (auto& s : _scenes) old.push_back(s.get());
-            for (Scene* s : old) UnloadNow(s);
+            for (auto& s : _scenes)
+                old.push_back(s.get());
+            for (Scene* s : old)
+                UnloadNow(s);
         }
         Scene* scene = CreateScene(l.name);
         _building = scene;
@@ -347,9 +372,11 @@ void Engine::ProcessSceneOperations() {
 void Engine::ForEachRoot(const std::function<void(GameObject*)>& fn) const {
     std::vector<WeakRef<GameObject>> roots;
     for (const auto& s : _scenes)
-        for (const auto& r : s->_roots) roots.emplace_back(r.get());
+        for (const auto& r : s->_roots)
+            roots.emplace_back(r.get());
     if (_persistent)
-        for (const auto& r : _persistent->_roots) roots.emplace_back(r.get());
+        for (const auto& r : _persistent->_roots)
+            roots.emplace_back(r.get());
     for (auto& r : roots)
         if (GameObject* g = r.Get()) fn(g);
 }
@@ -406,15 +433,19 @@ std::string Engine::DumpTree() const {
     std::ostringstream out;
     std::function<void(GameObject*, int)> dump = [&](GameObject* g, int depth) {
         if (g->IsHidden()) return;
-        out << std::string(size_t(depth) * 2, ' ') << g->GetName() << (g->ActiveSelf() ? "" : " (inactive)") << "\n";
-        for (const auto& ch : g->Children()) dump(ch.get(), depth + 1);
+        out << std::string(size_t(depth) * 2, ' ') << g->GetName() << (g->ActiveSelf() ? "" : " (inactive)")
+            << "\n";
+        for (const auto& ch : g->Children())
+            dump(ch.get(), depth + 1);
     };
     for (const auto& s : _scenes) {
         out << "[" << s->Name() << "]\n";
-        for (const auto& r : s->_roots) dump(r.get(), 1);
+        for (const auto& r : s->_roots)
+            dump(r.get(), 1);
     }
     out << "[" << _persistent->Name() << "]\n";
-    for (const auto& r : _persistent->_roots) dump(r.get(), 1);
+    for (const auto& r : _persistent->_roots)
+        dump(r.get(), 1);
     return out.str();
 }
 

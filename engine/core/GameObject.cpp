@@ -4,9 +4,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/HookGuard.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Scene.h"
 
 namespace eng {
+
+void TouchHierarchy(GameObject* at) {
+    const uint64_t revision = ++detail::g_hierarchyRevision;
+    if (at) at->_ownRevision = revision;
+    for (GameObject* g = at; g; g = g->_parent)
+        g->_subtreeRevision = revision;
+    Redraw::Mark();
+}
 
 GameObject::GameObject(std::string name)
     : _name(std::move(name)), _creationOrder(NextCreationOrder()), _transform(this) {}
@@ -23,6 +32,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
         GameObject* raw = go.get();
         raw->_parent = parent;
         parent->_children.push_back(std::move(go));
+        TouchHierarchy(raw);
         for (auto& c : parent->_components)
             GuardedHook("OnTransformChildrenChanged", *c, [&] { c->OnTransformChildrenChanged(); });
         return raw;
@@ -42,12 +52,14 @@ GameObject* GameObject::CreateIn(Scene* scene, std::string name) {
     GameObject* raw = go.get();
     raw->_scene = scene;
     scene->_roots.push_back(std::move(go));
+    TouchHierarchy(raw);
     return raw;
 }
 
 Scene* GameObject::GetScene() const {
     const GameObject* g = this;
-    while (g->_parent) g = g->_parent;
+    while (g->_parent)
+        g = g->_parent;
     return g->_scene;
 }
 
@@ -56,17 +68,21 @@ bool GameObject::ParentChainActive() const {
     return _scene && _scene->_activated;
 }
 
-bool GameObject::ActiveInHierarchy() const { return _activeSelf && ParentChainActive(); }
+bool GameObject::ActiveInHierarchy() const {
+    return _activeSelf && ParentChainActive();
+}
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     bool was = ActiveInHierarchy();
     _activeSelf = active;
+    TouchHierarchy(this);
     bool now = ActiveInHierarchy();
     if (was != now) PropagateActivation(now);
 }
 
 void GameObject::PropagateActivation(bool nowActive) {
+    TouchHierarchy(this);
     // Hooks may change activity again; each step re-checks that the change still holds.
     for (size_t i = 0; i < _components.size(); ++i) {
         if (ActiveInHierarchy() != nowActive) return;
@@ -89,8 +105,11 @@ void GameObject::PropagateActivation(bool nowActive) {
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->_gameObject = this;
+    // Casts are looked up by the finished object's class (a query made while it was built saw a base).
+    raw->_casts = nullptr;
     raw->_order = NextCreationOrder();
     _components.push_back(std::move(component));
+    TouchHierarchy(this);
     if (Engine* e = Engine::Current(); e && raw->WantsUpdate()) e->RegisterUpdatable(raw);
     if (ActiveInHierarchy()) {
         raw->DoAwake();
@@ -107,7 +126,8 @@ void GameObject::RunDisableAndDestroyHooks() {
         GameObject* g = stack.back();
         stack.pop_back();
         order.push_back(g);
-        for (auto it = g->_children.rbegin(); it != g->_children.rend(); ++it) stack.push_back(it->get());
+        for (auto it = g->_children.rbegin(); it != g->_children.rend(); ++it)
+            stack.push_back(it->get());
     }
     for (GameObject* g : order) {
         g->_beingDestroyed = true;
@@ -117,7 +137,8 @@ void GameObject::RunDisableAndDestroyHooks() {
         }
     }
     for (GameObject* g : order)
-        for (auto& c : g->_components) c->DoDestroyHooks();
+        for (auto& c : g->_components)
+            c->DoDestroyHooks();
 }
 
 GameObject* GameObject::FindChild(std::string_view name, bool deep) const {
@@ -141,7 +162,8 @@ GameObject* GameObject::Find(std::string_view name) {
             found = g;
             return;
         }
-        for (const auto& ch : g->_children) visit(ch.get());
+        for (const auto& ch : g->_children)
+            visit(ch.get());
     };
     ForEachRoot([&](GameObject* root) { visit(root); });
     return found;
@@ -175,13 +197,15 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
             persistent->_roots.push_back(std::move(self));
             break;
         }
+    TouchHierarchy(object);
     bool now = object->ActiveInHierarchy();
     if (was != now) object->PropagateActivation(now);
 }
 
 std::string GameObject::Path() const {
     std::string path = _name;
-    for (const GameObject* p = _parent; p; p = p->_parent) path = p->_name + "/" + path;
+    for (const GameObject* p = _parent; p; p = p->_parent)
+        path = p->_name + "/" + path;
     return path;
 }
 

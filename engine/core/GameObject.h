@@ -42,6 +42,10 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return _children; }
     Scene* GetScene() const;
     uint64_t CreationOrder() const { return _creationOrder; }
+    /// The hierarchy revision of the last change to this object itself (activation, components, parent).
+    uint64_t OwnRevision() const { return _ownRevision; }
+    /// The hierarchy revision of the last change to this object or anything below it.
+    uint64_t SubtreeRevision() const { return _subtreeRevision; }
 
     template <class T, class... Args> T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
@@ -55,13 +59,13 @@ public:
 
     template <class T> T* GetComponent() const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) return t;
+            if (auto* t = c->template As<T>(); t && !c->IsBeingDestroyed()) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) out.push_back(t);
+            if (auto* t = c->template As<T>(); t && !c->IsBeingDestroyed()) out.push_back(t);
         return out;
     }
     template <class T> T* GetOrAddComponent() {
@@ -121,12 +125,15 @@ private:
     friend class Scene;
     friend class Engine;
     friend class Component;
+    friend void TouchHierarchy(GameObject* at);
     GameObject(std::string name);
 
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
-        for (auto* t : GetComponents<T>()) out.push_back(t);
-        for (const auto& ch : _children) ch->CollectInChildren<T>(out, includeInactive);
+        for (auto* t : GetComponents<T>())
+            out.push_back(t);
+        for (const auto& ch : _children)
+            ch->CollectInChildren<T>(out, includeInactive);
     }
     static void ForEachRoot(const std::function<void(GameObject*)>& fn);
 
@@ -141,11 +148,15 @@ private:
     GameObject* _parent = nullptr;
     Scene* _scene = nullptr; // for roots; children ask their root
     uint64_t _creationOrder;
+    uint64_t _ownRevision = 0;
+    uint64_t _subtreeRevision = 0;
     Transform _transform;
     std::vector<std::unique_ptr<GameObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
 };
 
-template <class T> T* Component::GetComponent() const { return _gameObject ? _gameObject->GetComponent<T>() : nullptr; }
+template <class T> T* Component::GetComponent() const {
+    return _gameObject ? _gameObject->GetComponent<T>() : nullptr;
+}
 
 } // namespace eng

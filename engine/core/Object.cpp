@@ -56,10 +56,14 @@ Object* ObjectRegistry::Resolve(Handle handle) {
     return s.generation == handle.generation ? s.object : nullptr;
 }
 
-size_t ObjectRegistry::LiveCount() { return Reg().live; }
+size_t ObjectRegistry::LiveCount() {
+    return Reg().live;
+}
 
 Object::Object() : _instanceId(g_nextInstanceId -= 2), _handle(ObjectRegistry::Register(this)) {}
 
-Object::~Object() { ObjectRegistry::Unregister(_handle); }
+Object::~Object() {
+    ObjectRegistry::Unregister(_handle);
+}
 
 } // namespace eng

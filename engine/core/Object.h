@@ -8,6 +8,18 @@ namespace eng {
 
 class Object;
 
+namespace detail {
+inline uint64_t g_hierarchyRevision = 1;
+}
+/// Moves on whenever objects are created, destroyed, re-parented, re-ordered or (de)activated, or components
+/// are added, removed, enabled or disabled: caches of what lies above or around an object compare it.
+inline uint64_t HierarchyRevision() {
+    return detail::g_hierarchyRevision;
+}
+class GameObject;
+/// Records such a change at an object (null: somewhere), for the object's and its ancestors' revisions too.
+void TouchHierarchy(GameObject* at = nullptr);
+
 /// Slot table behind weak handles: a slot's generation moves on when its object is freed.
 class ObjectRegistry {
 public:

@@ -5,36 +5,48 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HookGuard.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Scene.h"
 
 namespace eng {
 
-void Transform::Touch() { ++_version; }
+void Transform::Touch() {
+    ++_version;
+    Redraw::Mark();
+}
 
+// Setting what is already there changes nothing, so it neither moves the version nor asks for a frame.
 void Transform::SetLocalPosition(Vec3 p) {
+    if (p == _localPosition) return;
     _localPosition = p;
     Touch();
 }
 void Transform::SetLocalRotation(Quat q) {
+    if (q == _localRotation) return;
     _localRotation = q;
     Touch();
 }
 void Transform::SetLocalScale(Vec3 s) {
+    if (s == _localScale) return;
     _localScale = s;
     Touch();
 }
 
-Transform* Transform::Parent() const { return _owner->_parent ? &_owner->_parent->_transform : nullptr; }
+Transform* Transform::Parent() const {
+    return _owner->_parent ? &_owner->_parent->_transform : nullptr;
+}
 
 Vec3 Transform::LossyScale() const {
     Vec3 s = _localScale;
-    for (const GameObject* p = _owner->_parent; p; p = p->_parent) s = s.Scale(p->_transform._localScale);
+    for (const GameObject* p = _owner->_parent; p; p = p->_parent)
+        s = s.Scale(p->_transform._localScale);
     return s;
 }
 
 Quat Transform::Rotation() const {
     Quat q = _localRotation;
-    for (const GameObject* p = _owner->_parent; p; p = p->_parent) q = p->_transform._localRotation * q;
+    for (const GameObject* p = _owner->_parent; p; p = p->_parent)
+        q = p->_transform._localRotation * q;
     return q;
 }
 
@@ -54,7 +66,9 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return {safeDiv(p.x, _localScale.x), safeDiv(p.y, _localScale.y), safeDiv(p.z, _localScale.z)};
 }
 
-Vec3 Transform::Position() const { return Parent() ? Parent()->TransformPoint(_localPosition) : _localPosition; }
+Vec3 Transform::Position() const {
+    return Parent() ? Parent()->TransformPoint(_localPosition) : _localPosition;
+}
 
 void Transform::SetPosition(Vec3 p) {
     SetLocalPosition(Parent() ? Parent()->InverseTransformPoint(p) : p);
@@ -64,7 +78,9 @@ void Transform::SetRotation(Quat q) {
     SetLocalRotation(Parent() ? Parent()->Rotation().Inverse() * q : q);
 }
 
-int Transform::ChildCount() const { return int(_owner->_children.size()); }
+int Transform::ChildCount() const {
+    return int(_owner->_children.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= ChildCount()) return nullptr;
@@ -80,7 +96,8 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    auto* list = _owner->_parent ? &_owner->_parent->_children : (_owner->_scene ? &_owner->_scene->_roots : nullptr);
+    auto* list =
+        _owner->_parent ? &_owner->_parent->_children : (_owner->_scene ? &_owner->_scene->_roots : nullptr);
     if (!list) return;
     int from = GetSiblingIndex();
     index = std::clamp(index, 0, int(list->size()) - 1);
@@ -89,12 +106,15 @@ void Transform::SetSiblingIndex(int index) {
     list->erase(list->begin() + from);
     list->insert(list->begin() + index, std::move(item));
     Touch();
+    TouchHierarchy(_owner);
     if (_owner->_parent)
         for (auto& c : _owner->_parent->_components)
             GuardedHook("OnTransformChildrenChanged", *c, [&] { c->OnTransformChildrenChanged(); });
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* cur = this;
@@ -160,9 +180,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(worldRot);
         Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
         auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-        SetLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
+        SetLocalScale(
+            {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
     }
     Touch();
+    TouchHierarchy(oldParent);
+    TouchHierarchy(_owner);
     for (auto& c : _owner->_components)
         GuardedHook("OnTransformParentChanged", *c, [&] { c->OnTransformParentChanged(); });
     auto notifyChildren = [](GameObject* g) {

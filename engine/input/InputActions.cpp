@@ -85,6 +85,7 @@ void InputAction::Disable() {
 }
 
 Vec2 InputAction::ReadControl() const {
+    if (!_map->Asset().Uses(_binding)) return {};
     switch (_control) {
     case POINTER_PRESS:
         return {Input::PointerPressed() ? 1.0f : 0.0f, 0};
@@ -288,6 +289,47 @@ bool InputActionAsset::Contains(const InputAction* action) const {
     for (const auto& m : _maps)
         for (const auto& a : m->Actions())
             if (a.get() == action) return true;
+    return false;
+}
+
+bool InputActionAsset::Matches(const InputBinding& mask, const InputBinding& binding) {
+    auto same = [](const std::string& want, const std::string& have) { return want.empty() || want == have; };
+    if (!same(mask.id, binding.id) || !same(mask.name, binding.name) || !same(mask.path, binding.path) ||
+        !same(mask.action, binding.action))
+        return false;
+    if (mask.groups.empty()) return true;
+    std::string_view groups = binding.groups;
+    while (!groups.empty()) {
+        const size_t end = groups.find(';');
+        if (groups.substr(0, end) == mask.groups) return true;
+        groups = end == std::string_view::npos ? std::string_view() : groups.substr(end + 1);
+    }
+    return false;
+}
+
+int InputActionAsset::FindBinding(const InputBinding& mask, InputAction*& action) const {
+    int index = 0;
+    for (const auto& m : _maps)
+        for (const InputBinding& binding : m->Bindings()) {
+            if (Matches(mask, binding)) {
+                action = m->FindAction(binding.action);
+                return index;
+            }
+            ++index;
+        }
+    action = nullptr;
+    return -1;
+}
+
+bool InputActionAsset::Uses(const InputBinding& binding) const {
+    if (_bindingMask && !Matches(*_bindingMask, binding)) return false;
+    if (!_devices) return true;
+    const std::string_view path = binding.path;
+    const size_t close = path.find('>');
+    if (path.empty() || path.front() != '<' || close == std::string_view::npos) return false;
+    const std::string_view device = path.substr(1, close - 1);
+    for (const std::string& allowed : *_devices)
+        if (allowed == device) return true;
     return false;
 }
 

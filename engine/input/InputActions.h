@@ -3,6 +3,7 @@
 /// mouse control each, reporting started, performed and canceled phases with a value in the input phase.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -175,16 +176,32 @@ public:
     const std::vector<std::string>& ControlSchemes() const { return _controlSchemes; }
     bool Contains(const InputAction* action) const;
 
+    /// The index among Bindings() of the first binding that `mask` matches (every non-empty field of the mask
+    /// equal, a mask group among the binding's ';'-separated groups), with its action; -1 and null when none.
+    int FindBinding(const InputBinding& mask, InputAction*& action) const;
+    /// When set, only the bindings it matches drive their actions.
+    const std::optional<InputBinding>& BindingMask() const { return _bindingMask; }
+    void SetBindingMask(std::optional<InputBinding> mask) { _bindingMask = std::move(mask); }
+    /// When set, only bindings whose control path names one of these devices ("<Mouse>/scroll" names
+    /// "Mouse") drive their actions.
+    const std::optional<std::vector<std::string>>& Devices() const { return _devices; }
+    void SetDevices(std::optional<std::vector<std::string>> devices) { _devices = std::move(devices); }
+    /// Whether a binding drives its action under the mask and the device list.
+    bool Uses(const InputBinding& binding) const;
+
     /// Every map on or off.
     void Enable();
     void Disable();
 
 private:
     InputActionAsset() = default;
+    static bool Matches(const InputBinding& mask, const InputBinding& binding);
 
     std::string _name;
     std::vector<std::unique_ptr<InputActionMap>> _maps;
     std::vector<std::string> _controlSchemes;
+    std::optional<InputBinding> _bindingMask;
+    std::optional<std::vector<std::string>> _devices;
 };
 
 } // namespace eng

@@ -82,6 +82,9 @@ public:
     void Stall(const std::string& host) { Respond(host, -1, NEVER); }
 
     std::unique_ptr<PingRequest> Start(std::string_view host, int timeoutMs) override;
+    /// As a machine where the game may not send echo requests (pings still answer as scripted).
+    void SetAvailable(bool available) { _available = available; }
+    bool IsAvailable() const override { return _available.load(); }
 
     std::vector<Call> Calls() const;
     int OpenCount() const { return _open->load(); }
@@ -95,6 +98,7 @@ private:
     std::map<std::string, Script, std::less<>> _scripts;
     std::vector<Call> _calls;
     std::shared_ptr<std::atomic<int>> _open = std::make_shared<std::atomic<int>>(0);
+    std::atomic<bool> _available{true};
 };
 
 } // namespace eng

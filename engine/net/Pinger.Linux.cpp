@@ -187,6 +187,21 @@ public:
         }
     }
 
+    bool IsAvailable() const override {
+        // Permissions do not change while the game runs: one test socket decides.
+        static const bool available = [] {
+            bool raw = false;
+            int fd = OpenSocket(raw);
+            if (fd < 0) {
+                WarnUnavailableOnce();
+                return false;
+            }
+            close(fd);
+            return true;
+        }();
+        return available;
+    }
+
     std::unique_ptr<PingRequest> Start(std::string_view host, int timeoutMs) override {
         auto job = std::make_shared<PingJob>();
         job->host = std::string(host);

@@ -24,6 +24,9 @@ public:
     /// Pings `host` (an IPv4 literal or a host name, see IsValidHost) and waits at most `timeoutMs` (at least
     /// 1) for the reply. Never null: a ping that cannot start is returned already failed.
     virtual std::unique_ptr<PingRequest> Start(std::string_view host, int timeoutMs) = 0;
+    /// Whether this machine lets the game send echo requests at all; when not, every ping fails at once,
+    /// which says nothing about the network.
+    virtual bool IsAvailable() const { return true; }
 
     /// The system's pinger: a raw ICMP socket (root or CAP_NET_RAW), else an unprivileged datagram ICMP
     /// socket (net.ipv4.ping_group_range), else every ping fails as unavailable. Each ping runs on a thread

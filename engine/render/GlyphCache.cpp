@@ -1,6 +1,7 @@
 #include "engine/render/GlyphCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 namespace {
@@ -17,6 +18,7 @@ uint64_t Key(uint32_t library, FontFace face, int size, char32_t cp) {
 GlyphCache::~GlyphCache() {
     for (PageState& p : _pages)
         if (p.texture) SDL_DestroyTexture(p.texture);
+    Texture::NoteChange();
 }
 
 void GlyphCache::Clear() {
@@ -24,6 +26,7 @@ void GlyphCache::Clear() {
     for (PageState& p : _pages)
         p.shelfY = p.shelfHeight = p.cursorX = 0;
     ++_generation;
+    Texture::NoteChange();
 }
 
 bool GlyphCache::Place(int w, int h, int& page, int& x, int& y) {
@@ -52,6 +55,7 @@ bool GlyphCache::Place(int w, int h, int& page, int& x, int& y) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     _pages.push_back({texture, 0, 0, 0});
+    Texture::NoteChange();
     return Place(w, h, page, x, y);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/EdgeFlash.h"
 #include "engine/render/GlyphCache.h"
+#include "engine/render/IncrementalFrame.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/TriangleSplit.h"
 
@@ -234,6 +235,19 @@ std::shared_ptr<Texture> Renderer::LoadTexture(const std::string& pngPath) {
         Log::ErrorF("Cannot create a texture from '{}': {}", pngPath, SDL_GetError());
         return nullptr;
     }
+    return Adopt(texture, w, h);
+}
+
+std::shared_ptr<Texture> Renderer::CreateTexture(SDL_Surface& surface) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_sdl, &surface);
+    if (!texture) {
+        Log::ErrorF("Cannot create a {}x{} texture: {}", surface.w, surface.h, SDL_GetError());
+        return nullptr;
+    }
+    return Adopt(texture, surface.w, surface.h);
+}
+
+std::shared_ptr<Texture> Renderer::Adopt(SDL_Texture* texture, int w, int h) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return std::shared_ptr<Texture>(new Texture(texture, w, h, _alive.GetWatch()));
@@ -244,17 +258,79 @@ void Renderer::BeginFrame(Color clear) {
     _clips.clear();
     ApplyClip();
     SDL_Color c = ToSdl(clear);
+    if (_incremental) {
+        _incremental->Begin(c, Width(), _frameHeight);
+        return;
+    }
     SDL_SetRenderDrawColor(_sdl, c.r, c.g, c.b, c.a);
     SDL_RenderClear(_sdl);
 }
 
-void Renderer::Present() {
+bool Renderer::Present() {
     if (!IsHeadless()) {
         _clips.clear();
         ApplyClip();
         EdgeFlash::Draw(*this);
     }
+    if (!_incremental) {
+        SDL_RenderPresent(_sdl);
+        return true;
+    }
+    if (_textureChanges != Texture::Changes()) {
+        _textureChanges = Texture::Changes();
+        _incremental->Invalidate();
+    }
+    if (_backBufferTrials < BACK_BUFFER_TRIALS) {
+        TryBackBuffer();
+        return true;
+    }
+    if (!_incremental->Resolve()) return false;
     SDL_RenderPresent(_sdl);
+    return true;
+}
+
+void Renderer::SetIncremental(bool on) {
+    if (on == bool(_incremental)) return;
+    if (on) {
+        _incremental = std::make_unique<IncrementalFrame>(_sdl);
+        _backBufferTrials = 0;
+        _textureChanges = Texture::Changes();
+    } else {
+        _incremental.reset();
+    }
+    ApplyClip();
+}
+
+void Renderer::InvalidateFrame() {
+    if (_incremental) _incremental->Invalidate();
+}
+
+std::optional<Renderer::IncrementalStats> Renderer::LastPresentStats() const {
+    if (!_incremental) return std::nullopt;
+    IncrementalFrame::Stats s = _incremental->LastStats();
+    return IncrementalStats{s.full, s.rects, s.pixels};
+}
+
+void Renderer::TryBackBuffer() {
+    // A whole frame is drawn and presented; the window keeps it when a row and a column read back the same
+    // after the present as before. Otherwise every frame is drawn whole, as without incremental presents.
+    _incremental->Invalidate();
+    _incremental->Resolve();
+    int w = Width(), h = Height();
+    SDL_Rect row{0, h / 2, w, 1}, column{w / 3, 0, 1, h};
+    std::vector<uint32_t> before(size_t(w + h)), after(size_t(w + h));
+    bool read = SDL_RenderReadPixels(_sdl, &row, SDL_PIXELFORMAT_ARGB8888, before.data(), w * 4) == 0 &&
+                SDL_RenderReadPixels(_sdl, &column, SDL_PIXELFORMAT_ARGB8888, before.data() + w, 4) == 0;
+    SDL_RenderPresent(_sdl);
+    read = read && SDL_RenderReadPixels(_sdl, &row, SDL_PIXELFORMAT_ARGB8888, after.data(), w * 4) == 0 &&
+           SDL_RenderReadPixels(_sdl, &column, SDL_PIXELFORMAT_ARGB8888, after.data() + w, 4) == 0;
+    if (!read || before != after) {
+        Log::Info("[Renderer] the window does not keep its last frame: every frame is drawn whole");
+        _incremental.reset();
+        ApplyClip();
+        return;
+    }
+    ++_backBufferTrials;
 }
 
 std::string Renderer::GraphicsDeviceName() const {
@@ -309,6 +385,7 @@ SDL_Texture* Renderer::GreyOf(const Texture& texture) {
     SDL_Texture* grey = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!grey) return nullptr;
     SDL_UpdateTexture(grey, nullptr, pixels.data(), w * 4);
+    Texture::NoteChange();
     SDL_SetTextureBlendMode(grey, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(grey, SDL_ScaleModeLinear);
     t._grey = grey;
@@ -320,7 +397,7 @@ void Renderer::SubmitSolid(SDL_Vertex* vertices, int vertexCount, const int* ind
                            Color color) {
     if (_clipEmpty) return;
     SetColor(vertices, vertexCount, color);
-    SDL_RenderGeometry(_sdl, nullptr, vertices, vertexCount, indices, indexCount);
+    Emit(nullptr, vertices, vertexCount, indices, indexCount);
 }
 
 void Renderer::DrawUnrevealed(const Texture* texture, SDL_Vertex* vertices, int vertexCount,
@@ -334,11 +411,11 @@ void Renderer::DrawUnrevealed(const Texture* texture, SDL_Vertex* vertices, int 
     if (SDL_Texture* grey = GreyOf(*texture)) {
         float l = Luminance(color) * REVEAL_DARKEN;
         SetColor(vertices, vertexCount, Color(l, l, l, color.a));
-        SDL_RenderGeometry(_sdl, grey, vertices, vertexCount, indices, indexCount);
+        Emit(grey, vertices, vertexCount, indices, indexCount);
         return;
     }
     SetColor(vertices, vertexCount, RevealColor(color, 0));
-    SDL_RenderGeometry(_sdl, native, vertices, vertexCount, indices, indexCount);
+    Emit(native, vertices, vertexCount, indices, indexCount);
 }
 
 void Renderer::SubmitSwept(const Texture* texture, SDL_Vertex* vertices, const int* indices, int indexCount,
@@ -363,8 +440,8 @@ void Renderer::SubmitSwept(const Texture* texture, SDL_Vertex* vertices, const i
                         int(_sweptIndices[0].size()), color);
         } else if (SDL_Texture* native = texture->Native()) {
             SetColor(shown.data(), int(shown.size()), color);
-            SDL_RenderGeometry(_sdl, native, shown.data(), int(shown.size()), _sweptIndices[0].data(),
-                               int(_sweptIndices[0].size()));
+            Emit(native, shown.data(), int(shown.size()), _sweptIndices[0].data(),
+                 int(_sweptIndices[0].size()));
         }
     }
     if (!rest.empty())
@@ -402,14 +479,14 @@ void Renderer::Submit(const Texture* texture, SDL_Vertex* vertices, int vertexCo
             // Grey, darkened copy underneath, the normal image faded in over it.
             float l = Luminance(color) * REVEAL_DARKEN;
             SetColor(vertices, vertexCount, Color(l, l, l, color.a));
-            SDL_RenderGeometry(_sdl, grey, vertices, vertexCount, indices, indexCount);
+            Emit(grey, vertices, vertexCount, indices, indexCount);
             color.a *= reveal;
         } else {
             color = RevealColor(color, reveal);
         }
     }
     SetColor(vertices, vertexCount, color);
-    SDL_RenderGeometry(_sdl, native, vertices, vertexCount, indices, indexCount);
+    Emit(native, vertices, vertexCount, indices, indexCount);
 }
 
 void Renderer::DrawQuad(const QuadDraw& q) {
@@ -563,9 +640,25 @@ void Renderer::DrawFilled(const QuadDraw& q, FillMethod method, FillOrigin origi
 void Renderer::FillRect(const Rect& rect, Color color) {
     if (_clipEmpty || rect.w <= 0 || rect.h <= 0) return;
     SDL_Color c = ToSdl(color);
-    SDL_SetRenderDrawColor(_sdl, c.r, c.g, c.b, c.a);
     SDL_FRect r{rect.x, ToSdlY(rect.YMax()), rect.w, rect.h};
+    if (_incremental) {
+        SDL_Rect clip{_clipBox.x, _clipBox.y, _clipBox.w, _clipBox.h};
+        _incremental->FillRect(r, c, _hasClip ? &clip : nullptr);
+        return;
+    }
+    SDL_SetRenderDrawColor(_sdl, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(_sdl, &r);
+}
+
+void Renderer::Emit(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                    int indexCount) {
+    if (_incremental) {
+        SDL_Rect clip{_clipBox.x, _clipBox.y, _clipBox.w, _clipBox.h};
+        _incremental->Geometry(texture, vertices, vertexCount, indices, indexCount,
+                               _hasClip ? &clip : nullptr);
+        return;
+    }
+    SDL_RenderGeometry(_sdl, texture, vertices, vertexCount, indices, indexCount);
 }
 
 void Renderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
@@ -724,8 +817,8 @@ void Renderer::DrawText(const TextLayout& layout, const TextDraw& placement) {
                 for (int k : QUAD_INDICES)
                     _quadIndices.push_back(base + k);
             }
-            SDL_RenderGeometry(_sdl, _glyphs->Page(page), _textVertices.data(), int(_textVertices.size()),
-                               _quadIndices.data(), quads * 6);
+            Emit(_glyphs->Page(page), _textVertices.data(), int(_textVertices.size()), _quadIndices.data(),
+                 quads * 6);
         }
     }
 }
@@ -749,8 +842,9 @@ void Renderer::PopClip() {
 
 void Renderer::ApplyClip() {
     _clipEmpty = false;
+    _hasClip = false;
     if (_clips.empty()) {
-        SDL_RenderSetClipRect(_sdl, nullptr);
+        if (!_incremental) SDL_RenderSetClipRect(_sdl, nullptr);
         return;
     }
     const Rect& r = _clips.back();
@@ -760,11 +854,16 @@ void Renderer::ApplyClip() {
         _clipEmpty = true;
         return;
     }
+    _clipBox = {x0, y0, x1 - x0, y1 - y0};
+    _hasClip = true;
+    // Recorded calls carry their clip; the recorder sets it when it issues them.
     SDL_Rect sr{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderSetClipRect(_sdl, &sr);
+    if (!_incremental) SDL_RenderSetClipRect(_sdl, &sr);
 }
 
 PixelBuffer Renderer::ReadPixels() const {
+    // A recorded frame is drawn first.
+    if (_incremental) _incremental->Resolve();
     int w = Width(), h = Height();
     PixelBuffer out(w, h);
     if (out.Empty()) return out;

@@ -7,17 +7,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
 struct SDL_Window;
 struct SDL_Vertex;
 
 namespace eng {
 
 class GlyphCache;
+class IncrementalFrame;
 class TextLayout;
 
 /// 9-slice borders in texture pixels.
@@ -114,11 +118,29 @@ public:
     std::shared_ptr<Texture> CreateTexture(int w, int h, const uint8_t* rgba);
     std::shared_ptr<Texture> CreateTexture(const PixelBuffer& pixels);
     std::shared_ptr<Texture> LoadTexture(const std::string& pngPath);
+    /// From decoded pixels in any format (a loaded image), as LoadTexture makes it.
+    std::shared_ptr<Texture> CreateTexture(SDL_Surface& surface);
 
     /// Starts a frame: clears to the colour, drops clips left over, picks up a new output size.
     void BeginFrame(Color clear = Color::Black());
-    /// Shows the frame; a window first draws what must not be in screenshots (the edge flash).
-    void Present();
+    /// Shows the frame; a window first draws what must not be in screenshots (the edge flash). False when an
+    /// incremental frame matched the one before, so nothing was shown.
+    bool Present();
+
+    /// On: frames are recorded and only what changed since the frame before is drawn again, the back buffer
+    /// holding the rest (windows whose back buffer survives a present; the first frames check that, and turn
+    /// it off when it does not).
+    void SetIncremental(bool on);
+    bool Incremental() const { return bool(_incremental); }
+    /// The next incremental frame is drawn whole (the window was exposed or resized).
+    void InvalidateFrame();
+    /// What the last incremental present drew (rectangles and pixels); none when not incremental.
+    struct IncrementalStats {
+        bool full = false;
+        int rects = 0;
+        long long pixels = 0;
+    };
+    std::optional<IncrementalStats> LastPresentStats() const;
 
     void DrawQuad(const QuadDraw& quad);
     /// The borders keep their size (times borderScale) while the middle stretches; borders shrink evenly when
@@ -164,6 +186,11 @@ private:
     void SubmitSolid(SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, Color color);
     SDL_Texture* GreyOf(const Texture& texture);
     void ApplyClip();
+    /// Every draw call goes through here: issued at once, or recorded for an incremental frame.
+    void Emit(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+              int indexCount);
+    void TryBackBuffer();
+    std::shared_ptr<Texture> Adopt(SDL_Texture* texture, int w, int h);
     float ToSdlY(float y) const { return float(_frameHeight) - y; }
 
     SDL_Renderer* _sdl = nullptr;
@@ -171,6 +198,15 @@ private:
     std::unique_ptr<GlyphCache> _glyphs;
     std::vector<Rect> _clips;
     bool _clipEmpty = false;
+    /// The clip in force in SDL's coordinates (y down).
+    bool _hasClip = false;
+    struct ClipBox {
+        int x = 0, y = 0, w = 0, h = 0;
+    } _clipBox;
+    std::unique_ptr<IncrementalFrame> _incremental;
+    static constexpr int BACK_BUFFER_TRIALS = 2;
+    int _backBufferTrials = 0;
+    uint64_t _textureChanges = 0;
     int _frameHeight = 0;
     bool _neverSleep = false;
     std::vector<SDL_Vertex> _textVertices;

@@ -1,6 +1,8 @@
 #include "engine/render/RichText.h"
 
+#include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace eng {
 namespace {
@@ -32,6 +34,38 @@ std::optional<Color> ParseHexColor(const std::vector<char32_t>& cps, size_t begi
         channels[i] = unsigned(hi * 16 + lo);
     }
     return Color(channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f, channels[3] / 255.0f);
+}
+
+/// The colour names the texts may use instead of a hex code, lower case.
+struct NamedColor {
+    std::string_view name;
+    uint32_t rgb;
+};
+constexpr NamedColor NAMED_COLORS[] = {
+    {"aqua", 0x00FFFF},    {"black", 0x000000},    {"blue", 0x0000FF},      {"brown", 0xA52A2A},
+    {"cyan", 0x00FFFF},    {"darkblue", 0x0000A0}, {"fuchsia", 0xFF00FF},   {"green", 0x008000},
+    {"grey", 0x808080},    {"gray", 0x808080},     {"lightblue", 0xADD8E6}, {"lime", 0x00FF00},
+    {"magenta", 0xFF00FF}, {"maroon", 0x800000},   {"navy", 0x000080},      {"olive", 0x808000},
+    {"orange", 0xFFA500},  {"purple", 0x800080},   {"red", 0xFF0000},       {"silver", 0xC0C0C0},
+    {"teal", 0x008080},    {"white", 0xFFFFFF},    {"yellow", 0xFFFF00},
+};
+
+std::optional<Color> ParseNamedColor(const std::vector<char32_t>& cps, size_t begin, size_t end) {
+    for (const NamedColor& named : NAMED_COLORS) {
+        if (named.name.size() != end - begin) continue;
+        bool same = true;
+        for (size_t i = 0; i < named.name.size() && same; ++i)
+            same = char32_t(named.name[i]) == cps[begin + i];
+        if (same)
+            return Color(((named.rgb >> 16) & 0xFF) / 255.0f, ((named.rgb >> 8) & 0xFF) / 255.0f,
+                         (named.rgb & 0xFF) / 255.0f, 1.0f);
+    }
+    return std::nullopt;
+}
+
+std::optional<Color> ParseColor(const std::vector<char32_t>& cps, size_t begin, size_t end) {
+    if (begin < end && cps[begin] == '#') return ParseHexColor(cps, begin, end);
+    return ParseNamedColor(cps, begin, end);
 }
 
 } // namespace
@@ -89,7 +123,7 @@ void ParseRichText(std::string_view text, Color base, bool bold, bool rich, std:
             if (close < cps.size() && cps[close] == '>') {
                 bool consumed = true;
                 if (Matches(cps, i + 1, "color=")) {
-                    if (auto c = ParseHexColor(cps, i + 7, close))
+                    if (auto c = ParseColor(cps, i + 7, close))
                         colors.push_back(*c);
                     else
                         consumed = false;

@@ -3,6 +3,9 @@
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -35,31 +38,59 @@ template <size_t N> bool ReadNumbers(const Json& entry, const char* key, float (
 } // namespace
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(Renderer& renderer, const std::string& jsonPath) {
-    std::ifstream file(jsonPath, std::ios::binary);
-    if (!file) {
-        Log::ErrorF("Sprite atlas '{}': cannot read the file", jsonPath);
-        return nullptr;
+    return Create(renderer, Read(jsonPath));
+}
+
+SpriteAtlasFile SpriteAtlas::Read(const std::string& jsonPath) {
+    SpriteAtlasFile file;
+    file.jsonPath = jsonPath;
+    std::ifstream in(jsonPath, std::ios::binary);
+    if (!in) {
+        file.error = "cannot read the file";
+        return file;
     }
     std::stringstream text;
-    text << file.rdbuf();
-    Json table = Json::parse(text.str(), nullptr, false);
-    if (table.is_discarded() || !table.is_object()) {
-        Log::ErrorF("Sprite atlas '{}': not a JSON object", jsonPath);
+    text << in.rdbuf();
+    file.table = Json::parse(text.str(), nullptr, false);
+    if (file.table.is_discarded() || !file.table.is_object()) {
+        file.error = "not a JSON object";
+        return file;
+    }
+    auto image = file.table.find("image");
+    auto sprites = file.table.find("sprites");
+    if (image == file.table.end() || !image->is_string() || sprites == file.table.end() ||
+        !sprites->is_array()) {
+        file.error = "needs \"image\" (text) and \"sprites\" (array)";
+        return file;
+    }
+    const std::filesystem::path folder = std::filesystem::path(jsonPath).parent_path();
+    file.imagePath = (folder / image->get<std::string>()).string();
+    SDL_Surface* decoded = IMG_Load(file.imagePath.c_str());
+    if (decoded && decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(decoded);
+        decoded = converted;
+    }
+    if (!decoded) {
+        file.error = "cannot load its image '" + file.imagePath + "': " + IMG_GetError();
+        return file;
+    }
+    file.pixels.reset(decoded, SDL_FreeSurface);
+    return file;
+}
+
+std::shared_ptr<SpriteAtlas> SpriteAtlas::Create(Renderer& renderer, const SpriteAtlasFile& file) {
+    const std::string& jsonPath = file.jsonPath;
+    if (!file.error.empty() || !file.pixels) {
+        Log::ErrorF("Sprite atlas '{}': {}", jsonPath, file.error);
         return nullptr;
     }
-    auto image = table.find("image");
-    auto sprites = table.find("sprites");
-    if (image == table.end() || !image->is_string() || sprites == table.end() || !sprites->is_array()) {
-        Log::ErrorF("Sprite atlas '{}': needs \"image\" (text) and \"sprites\" (array)", jsonPath);
-        return nullptr;
-    }
-    std::filesystem::path imagePath =
-        std::filesystem::path(jsonPath).parent_path() / image->get<std::string>();
-    std::shared_ptr<Texture> texture = renderer.LoadTexture(imagePath.string());
+    std::shared_ptr<Texture> texture = renderer.CreateTexture(*file.pixels);
     if (!texture) {
-        Log::ErrorF("Sprite atlas '{}': cannot load its image '{}'", jsonPath, imagePath.string());
+        Log::ErrorF("Sprite atlas '{}': cannot load its image '{}'", jsonPath, file.imagePath);
         return nullptr;
     }
+    const Json* sprites = &file.table.at("sprites");
 
     auto atlas = std::make_shared<SpriteAtlas>();
     atlas->_name = std::filesystem::path(jsonPath).stem().string();

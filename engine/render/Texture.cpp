@@ -5,6 +5,7 @@
 namespace eng {
 
 Texture::~Texture() {
+    NoteChange();
     // A destroyed renderer has already freed its textures.
     if (!_owner.IsAlive()) return;
     if (_grey) SDL_DestroyTexture(_grey);

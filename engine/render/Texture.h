@@ -3,6 +3,7 @@
 #include "engine/base/LifetimeToken.h"
 #include "engine/base/Math.h"
 
+#include <cstdint>
 #include <memory>
 
 struct SDL_Texture;
@@ -22,10 +23,18 @@ public:
     bool Valid() const { return _texture && _owner.IsAlive(); }
     SDL_Texture* Native() const { return Valid() ? _texture : nullptr; }
 
+    /// Moves on whenever a texture is made or freed, or a glyph page is written over: a draw call naming a
+    /// texture by its address may then name different pixels than before (incremental frames compare it).
+    static uint64_t Changes() { return _changes; }
+    static void NoteChange() { ++_changes; }
+
 private:
     friend class Renderer;
     Texture(SDL_Texture* texture, int width, int height, LifetimeToken::Watch owner)
-        : _texture(texture), _width(width), _height(height), _owner(std::move(owner)) {}
+        : _texture(texture), _width(width), _height(height), _owner(std::move(owner)) {
+        NoteChange();
+    }
+    static inline uint64_t _changes = 0;
 
     SDL_Texture* _texture = nullptr;
     /// Desaturated twin for the reveal look, made by the renderer on first use.

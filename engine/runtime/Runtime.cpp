@@ -20,8 +20,10 @@
 #include "engine/base/Parse.h"
 #include "engine/base/Platform.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/EdgeFlash.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/ScriptRunner.h"
@@ -140,6 +142,8 @@ bool Runtime::Init() {
         }
         _sdlInited = true;
         _renderer = Renderer::CreateWindowed(_options.title, _options.width, _options.height, true);
+        // Frames are redrawn only where they changed, when the window keeps its last frame.
+        if (_renderer) _renderer->SetIncremental(true);
         Platform::SetUrlOpenMode(UrlOpenMode::Launch);
         // Keyboard text (and the input method) only while a text field is focused.
         SDL_StopTextInput();
@@ -174,6 +178,8 @@ bool Runtime::Init() {
     _tweens = TweenManager::Install(*_engine);
 
     Assets::SetRenderer(_renderer.get());
+    // A window's frames follow the clock: atlas decoding goes on beside them.
+    Assets::SetReadsOverlapFrames(!_options.headless);
     Assets::SetLoader(AssetKind::AudioClip, [](const AssetLocation& l, std::string& error) -> std::any {
         auto clip = AudioClip::Load(l.path, l.key);
         if (!clip) error = "unreadable WAV";
@@ -188,7 +194,7 @@ bool Runtime::Init() {
     Camera::SetScreenSize(_renderer->OutputSize());
     // The frame starts before the UI draws its canvases and ends (screenshot, present) after.
     _engine->AddPhaseHandler(FramePhase::Draw, [this] {
-        _drawThisFrame = !_options.headless || !_pendingShots.empty();
+        _drawThisFrame = WantsDraw();
         UiSystem::SetDrawEnabled(_drawThisFrame);
         if (!_drawThisFrame) return;
         _renderer->BeginFrame(Color::Hex(0x2b2438));
@@ -211,7 +217,10 @@ bool Runtime::Init() {
                 Log::ErrorF("[Runtime] screenshot {} could not be written", shot);
         }
         _pendingShots.clear();
-        _renderer->Present();
+        Present();
+        Redraw::Clear();
+        _windowNeedsFrame = false;
+        _lastDrawTime = MonotonicClock::NowSeconds();
     });
     _engine->AddPhaseHandler(FramePhase::EndOfFrame, [] {
         if (auto* s = TaskScheduler::Current()) s->RunEndOfFrame();
@@ -246,10 +255,20 @@ bool Runtime::PumpEvents() {
     float scale = winW > 0 ? float(outW) / float(winW) : 1.0f;
     FollowTextInput(scale, outH);
     while (SDL_PollEvent(&ev)) {
+        // Input may change what is shown: the frame is drawn.
+        Redraw::Mark();
         switch (ev.type) {
         case SDL_QUIT:
             return false;
         case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+                ev.window.event == SDL_WINDOWEVENT_RESTORED ||
+                ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                // The window lost what it showed, or shows it anew: the next frame is drawn whole.
+                _renderer->InvalidateFrame();
+                _windowNeedsFrame = true;
+            }
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 _engine->SetFocus(false);
             else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
@@ -281,14 +300,45 @@ void Runtime::RequestScreenshot(const std::string& path) {
     _pendingShots.push_back(path);
 }
 
-bool Runtime::ScreenshotNow(const std::string& path) {
+void Runtime::DrawScene() {
     _renderer->BeginFrame(Color::Hex(0x2b2438));
     if (Camera* cam = Camera::Main()) WorldRenderer::Draw(*_renderer, *cam);
     UiSystem::SetDrawEnabled(true);
-    UiSystem::DrawScreenCanvases(*_renderer);
+    UiSystem::DrawCanvases(*_renderer);
+}
+
+void Runtime::Present() {
+    bool shown = _renderer->Present();
+    _edgeFlashDrawn = EdgeFlash::IsShowing();
+    if (shown && !_presentedOnce) {
+        _presentedOnce = true;
+        Log::Info("[Runtime] first frame presented");
+    }
+}
+
+bool Runtime::WantsDraw() const {
+    if (!_pendingShots.empty()) return true;
+    // Headless frames are drawn for screenshots only.
+    if (_options.headless) return false;
+    // The edge flash fades every frame, and its last frame clears it.
+    if (_windowNeedsFrame || Redraw::Immediate() || EdgeFlash::IsShowing() || _edgeFlashDrawn) return true;
+    double since = MonotonicClock::NowSeconds() - _lastDrawTime;
+    // A little slack, so a frame that comes a moment early is not put off a whole frame.
+    if (Redraw::AmbientOnly()) return since >= 0.9 / Redraw::AMBIENT_RATE;
+    // Now and then the frame is compared anyway, so a change nothing announced still shows.
+    return since >= CHECK_INTERVAL;
+}
+
+bool Runtime::ScreenshotNow(const std::string& path) {
+    DrawScene();
     bool ok = _renderer->SaveScreenshot(path);
-    _renderer->Present();
+    Present();
     return ok;
+}
+
+void Runtime::DrawFrame() {
+    DrawScene();
+    Present();
 }
 
 Vec2 Runtime::ReferenceToScreen(Vec2 reference) const {
@@ -327,11 +377,24 @@ int Runtime::Run() {
         last = now;
         _engine->StepMeasured(dt);
         ++_framesRun;
-        // Sleep to the target rate (the window's vsync may already have paced us).
+        // Wait for the next frame's time at the target rate, or for the window's next event when that comes
+        // first (but not sooner than half a frame, so a stream of events cannot run frames flat out).
         int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
-        auto next =
-            now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
-        if (clock::now() < next) std::this_thread::sleep_until(next);
+        auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        auto next = now + period, earliest = now + period / 2;
+        while (!_engine->QuitRequested()) {
+            auto at = clock::now();
+            if (at >= next) break;
+            int ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(next - at).count());
+            if (ms <= 0) {
+                std::this_thread::sleep_until(next);
+                break;
+            }
+            if (SDL_WaitEventTimeout(nullptr, ms) == 1) {
+                if (clock::now() < earliest) std::this_thread::sleep_until(earliest);
+                break;
+            }
+        }
     }
     if (screenshotAtEnd && _options.frames < 0) ScreenshotNow(_options.screenshot);
     Quit();

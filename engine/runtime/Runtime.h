@@ -64,6 +64,8 @@ public:
     void RequestScreenshot(const std::string& path);
     /// Draws the current state now and saves it (tests).
     bool ScreenshotNow(const std::string& path);
+    /// Draws the current state now and shows it (benchmarks).
+    void DrawFrame();
     /// The quit path: the same save path as a loss of focus, then background writers are joined.
     void Quit();
 
@@ -81,7 +83,14 @@ private:
     bool PumpEvents();
     /// Turns the window's text input on while a text field wants it.
     void FollowTextInput(float scale, int outH);
-    void Draw();
+    /// Clears the output and draws the world and the canvases into it.
+    void DrawScene();
+    void Present();
+    /// Whether this frame is drawn: a screenshot is due, something visible changed (ambient animation at
+    /// its own rate), the window needs a frame, or a while has passed since the last one.
+    bool WantsDraw() const;
+    /// Seconds between frames drawn to compare with the last one when nothing asked for a frame.
+    static constexpr double CHECK_INTERVAL = 0.5;
     int RunScript();
 
     RuntimeOptions _options;
@@ -96,6 +105,10 @@ private:
     bool _quitDone = false;
     bool _drawThisFrame = false;
     bool _textInputOn = false;
+    bool _presentedOnce = false;
+    bool _windowNeedsFrame = true;
+    bool _edgeFlashDrawn = false;
+    double _lastDrawTime = -1e9;
     Rect _textInputRect;
     int64_t _framesRun = 0;
 };

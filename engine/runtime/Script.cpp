@@ -7,11 +7,12 @@
 namespace eng {
 namespace {
 
+/// The words of a line up to a word that starts with '#', which begins a comment.
 std::vector<std::string> Words(const std::string& line) {
     std::vector<std::string> out;
     std::istringstream in(line);
     std::string w;
-    while (in >> w)
+    while (in >> w && w[0] != '#')
         out.push_back(w);
     return out;
 }
@@ -32,7 +33,7 @@ ScriptParseResult ParseScript(const std::string& text) {
         ++lineNo;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         auto w = Words(raw);
-        if (w.empty() || w[0][0] == '#') continue;
+        if (w.empty()) continue;
         ScriptCommand c;
         c.line = lineNo;
         const std::string& cmd = w[0];

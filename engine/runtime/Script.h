@@ -43,7 +43,8 @@ struct ScriptParseResult {
     bool Ok() const { return error.empty(); }
 };
 
-/// Parses script text. Blank lines and lines starting with '#' are skipped.
+/// Parses script text. A word starting with '#' begins a comment that runs to the end of the line (except in
+/// `type`, whose text is the rest of the line as written); blank and comment-only lines are skipped.
 ScriptParseResult ParseScript(const std::string& text);
 
 } // namespace eng

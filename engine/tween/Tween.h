@@ -63,6 +63,8 @@ public:
     void SetEase(Ease ease, float overshootOrAmplitude, float period);
     void SetEaseCurve(EaseCurve curve);
     void SetLoops(int loops, LoopType type);
+    /// Cycles it plays (-1: endless).
+    int Loops() const { return _loops; }
     void SetUnscaled(bool unscaled) { _unscaled = unscaled; }
     void SetId(int64_t id);
     void SetId(std::string id);

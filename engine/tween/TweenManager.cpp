@@ -1,5 +1,7 @@
 #include "engine/tween/TweenManager.h"
 
+#include "engine/core/Redraw.h"
+
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -68,8 +70,16 @@ Tween* TweenManager::Resolve(uint32_t manager, uint32_t slot, uint32_t generatio
 void TweenManager::Step(float deltaTime, float unscaledDeltaTime) {
     Scope scope(*this);
     const size_t count = _roots.size();
-    for (size_t i = 0; i < count; ++i)
-        _tweens[_roots[i]]->StepRoot(deltaTime, unscaledDeltaTime);
+    for (size_t i = 0; i < count; ++i) {
+        Tween* t = _tweens[_roots[i]].get();
+        // Repeating tweens are idle motion (hints, pulses): drawn at the ambient rate, not every frame.
+        if (t->Loops() != 1) {
+            Redraw::AmbientScope ambient;
+            t->StepRoot(deltaTime, unscaledDeltaTime);
+        } else {
+            t->StepRoot(deltaTime, unscaledDeltaTime);
+        }
+    }
 }
 
 template <class Match> int TweenManager::ForEachMatch(Match match, bool complete, bool kill) {

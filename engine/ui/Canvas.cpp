@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Redraw.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EachComponent.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -37,6 +38,29 @@ std::vector<int> HierarchyKey(const GameObject* go) {
 
 } // namespace
 
+struct Canvas::DrawOrderCache {
+    uint64_t revision = 0;
+    std::vector<Canvas*> order;
+    std::vector<Canvas*> topFirst;
+    /// Camera distance of each camera or world canvas in the order, for the sort.
+    std::vector<float> distances;
+};
+
+namespace {
+
+Canvas::DrawOrderCache& OrderCache() {
+    static Canvas::DrawOrderCache cache;
+    return cache;
+}
+
+/// Sorting orders and override switches are part of the order.
+void TouchOrder() {
+    OrderCache().revision = 0;
+    Redraw::Mark();
+}
+
+} // namespace
+
 RenderMode Canvas::GetRenderMode() const {
     Canvas* root = RootCanvas();
     return root == this ? _renderMode : root->_renderMode;
@@ -45,7 +69,20 @@ RenderMode Canvas::GetRenderMode() const {
 void Canvas::SetRenderMode(RenderMode mode) {
     if (_renderMode == mode) return;
     _renderMode = mode;
+    TouchOrder();
     UpdateRootGeometry();
+}
+
+void Canvas::SetSortingOrder(int order) {
+    if (_sortingOrder == order) return;
+    _sortingOrder = order;
+    TouchOrder();
+}
+
+void Canvas::SetOverrideSorting(bool on) {
+    if (_overrideSorting == on) return;
+    _overrideSorting = on;
+    TouchHierarchy(GetGameObject());
 }
 
 int Canvas::EffectiveSortingOrder() const {
@@ -59,6 +96,7 @@ void Canvas::SetPlaneDistance(float d) {
 
 void Canvas::SetWorldCamera(CameraSource camera) {
     _camera = std::move(camera);
+    TouchOrder();
     UpdateRootGeometry();
 }
 
@@ -78,30 +116,43 @@ bool Canvas::IsRootCanvas() const {
     return RootCanvas() == this;
 }
 
-Canvas* Canvas::RootCanvas() const {
+void Canvas::RefreshCache() const {
+    if (_cacheRevision == HierarchyRevision()) return;
     GameObject* go = GetGameObject();
     Canvas* root = const_cast<Canvas*>(this);
     for (GameObject* g = go ? go->Parent() : nullptr; g; g = g->Parent())
         if (Canvas* c = g->GetComponent<Canvas>()) root = c;
-    return root;
-}
+    _root = root;
 
-Canvas* Canvas::SortingCanvas() const {
     const Canvas* c = this;
     while (!c->_overrideSorting) {
-        GameObject* go = c->GetGameObject();
-        Canvas* above = go && go->Parent() ? FindNearest(go->Parent()) : nullptr;
+        GameObject* at = c->GetGameObject();
+        Canvas* above = at && at->Parent() ? FindNearest(at->Parent()) : nullptr;
         if (!above) break;
         c = above;
     }
-    return const_cast<Canvas*>(c);
+    _sorting = const_cast<Canvas*>(c);
+
+    bool enabled = true;
+    for (const GameObject* g = go; g && enabled; g = g->Parent())
+        EachComponent<Canvas>(g, [&](Canvas* x) { enabled = enabled && x->IsEnabled(); });
+    _chainEnabled = enabled;
+    _cacheRevision = HierarchyRevision();
+}
+
+Canvas* Canvas::RootCanvas() const {
+    RefreshCache();
+    return _root;
+}
+
+Canvas* Canvas::SortingCanvas() const {
+    RefreshCache();
+    return _sorting;
 }
 
 bool Canvas::ChainEnabled() const {
-    bool enabled = true;
-    for (const GameObject* g = GetGameObject(); g && enabled; g = g->Parent())
-        EachComponent<Canvas>(g, [&](Canvas* c) { enabled = enabled && c->IsEnabled(); });
-    return enabled;
+    RefreshCache();
+    return _chainEnabled;
 }
 
 Canvas* Canvas::FindNearest(const GameObject* go) {
@@ -128,6 +179,27 @@ const std::vector<Canvas*>& Canvas::Enabled() {
 }
 
 std::vector<Canvas*> Canvas::DrawOrder() {
+    return RefreshDrawOrder().order;
+}
+
+const std::vector<Canvas*>& Canvas::DrawOrderTopFirst() {
+    return RefreshDrawOrder().topFirst;
+}
+
+const Canvas::DrawOrderCache& Canvas::RefreshDrawOrder() {
+    // The order stands while nothing it sorts by moved: the hierarchy, the canvases' orders and the
+    // distances of camera and world canvases from their cameras.
+    DrawOrderCache& cache = OrderCache();
+    if (cache.revision == HierarchyRevision()) {
+        bool same = true;
+        for (size_t i = 0; i < cache.order.size() && same; ++i) {
+            Canvas* c = cache.order[i];
+            const OrthoCamera* cam = c->ScreenCamera();
+            float distance = cam ? c->GetTransform().Position().z - cam->position.z : 0;
+            same = distance == cache.distances[i];
+        }
+        if (same) return cache;
+    }
     struct Entry {
         Canvas* canvas;
         bool overlay;
@@ -152,11 +224,38 @@ std::vector<Canvas*> Canvas::DrawOrder() {
         if (a.distance != b.distance) return a.distance > b.distance;
         return a.key < b.key;
     });
-    std::vector<Canvas*> out;
-    out.reserve(entries.size());
-    for (auto& e : entries)
-        out.push_back(e.canvas);
-    return out;
+    cache.order.clear();
+    cache.distances.clear();
+    for (auto& e : entries) {
+        cache.order.push_back(e.canvas);
+        cache.distances.push_back(e.distance);
+    }
+    cache.topFirst.assign(cache.order.rbegin(), cache.order.rend());
+    cache.revision = HierarchyRevision();
+    return cache;
+}
+
+Canvas::GeometryInputs Canvas::CurrentInputs() const {
+    GeometryInputs in;
+    in.screen = UiSystem::ScreenSize();
+    if (const OrthoCamera* camera = ScreenCamera()) {
+        in.camera = *camera;
+        in.hasCamera = true;
+    }
+    // The canvas is placed in its parent's space: a moving parent moves it.
+    for (const GameObject* g = GetGameObject()->Parent(); g; g = g->Parent())
+        in.aboveVersion += g->GetTransform().Version();
+    return in;
+}
+
+void Canvas::UpdateChangedGeometry() {
+    for (Canvas* c : std::vector<Canvas*>(Registry())) {
+        if (!c->GetGameObject() || !c->IsRootCanvas()) continue;
+        if (c->_renderMode == RenderMode::WorldSpace && c->_sized) continue;
+        GeometryInputs in = c->CurrentInputs();
+        if (c->_sized && in == c->_sizedFrom) continue;
+        c->UpdateRootGeometry();
+    }
 }
 
 void Canvas::UpdateRootGeometry() {
@@ -166,6 +265,7 @@ void Canvas::UpdateRootGeometry() {
     const OrthoCamera* camera = ScreenCamera();
     if (_renderMode == RenderMode::WorldSpace) {
         _scaleFactor = 1;
+        _sized = true;
         return;
     }
     Vec2 screen = camera ? camera->viewportSize : UiSystem::ScreenSize();
@@ -192,6 +292,8 @@ void Canvas::UpdateRootGeometry() {
     if (!(t.LocalRotation() == Quat::Identity())) t.SetLocalRotation(Quat::Identity());
     Vec3 scale{worldScale, worldScale, worldScale};
     if (!(t.LocalScale() == scale)) t.SetLocalScale(scale);
+    _sizedFrom = CurrentInputs();
+    _sized = true;
 }
 
 void Canvas::DrawWorld(Renderer& renderer, const OrthoCamera& camera) const {
@@ -204,6 +306,7 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
     Registry().push_back(this);
+    _sized = false;
     UpdateRootGeometry();
 }
 
@@ -212,6 +315,7 @@ void Canvas::OnDisable() {
 }
 
 void Canvas::OnTransformParentChanged() {
+    _sized = false;
     UpdateRootGeometry();
 }
 

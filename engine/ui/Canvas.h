@@ -25,10 +25,10 @@ public:
     void SetRenderMode(RenderMode mode);
     /// The order set on this canvas.
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order);
     /// Nested canvases with override sorting draw on their own at their sorting order.
     bool OverrideSorting() const { return _overrideSorting; }
-    void SetOverrideSorting(bool on) { _overrideSorting = on; }
+    void SetOverrideSorting(bool on);
     /// The order this canvas sorts by: its own when root or overriding, else that of the canvas it draws
     /// with.
     int EffectiveSortingOrder() const;
@@ -62,8 +62,15 @@ public:
     /// enabled, in draw order: camera and world canvases (sorting order, then far to near), then overlay
     /// canvases by sorting order; ties in hierarchy order.
     static std::vector<Canvas*> DrawOrder();
+    /// The same, topmost first (hit testing), without a copy.
+    static const std::vector<Canvas*>& DrawOrderTopFirst();
+    /// The order by draw position, kept until canvases, their order or the hierarchy change.
+    struct DrawOrderCache;
     /// Sizes and places a root canvas from the screen or its camera; does nothing for world canvases.
     void UpdateRootGeometry();
+    /// UpdateRootGeometry for the enabled root canvases whose screen, camera or placement above changed since
+    /// they were last sized (the UI's frame phases call it).
+    static void UpdateChangedGeometry();
     /// Draws this canvas in a camera's world pass (camera and world canvases).
     void DrawWorld(Renderer& renderer, const OrthoCamera& camera) const override;
 
@@ -75,12 +82,36 @@ protected:
     bool WantsUpdate() const override { return false; }
 
 private:
+    /// What a root canvas was last sized from.
+    struct GeometryInputs {
+        Vec2 screen;
+        OrthoCamera camera;
+        bool hasCamera = false;
+        uint64_t aboveVersion = 0;
+        bool operator==(const GeometryInputs& o) const {
+            return screen == o.screen && hasCamera == o.hasCamera && aboveVersion == o.aboveVersion &&
+                   (!hasCamera || (camera.position == o.camera.position &&
+                                   camera.orthographicSize == o.camera.orthographicSize &&
+                                   camera.viewportSize == o.camera.viewportSize));
+        }
+    };
+    GeometryInputs CurrentInputs() const;
+    static const DrawOrderCache& RefreshDrawOrder();
+    /// Root, sorting canvas and chain state, found again when the hierarchy has changed.
+    void RefreshCache() const;
+
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
     int _sortingOrder = 0;
     bool _overrideSorting = false;
     float _planeDistance = 100;
     CameraSource _camera;
     float _scaleFactor = 1;
+    mutable uint64_t _cacheRevision = 0;
+    mutable Canvas* _root = nullptr;
+    mutable Canvas* _sorting = nullptr;
+    mutable bool _chainEnabled = true;
+    GeometryInputs _sizedFrom;
+    bool _sized = false;
 };
 
 } // namespace eng

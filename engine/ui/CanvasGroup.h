@@ -9,12 +9,12 @@ class GameObject;
 class CanvasGroup final : public Component {
 public:
     float Alpha() const { return _alpha; }
-    void SetAlpha(float alpha) { _alpha = Clamp(alpha); }
+    void SetAlpha(float alpha);
     bool Interactable() const { return _interactable; }
-    void SetInteractable(bool on) { _interactable = on; }
+    void SetInteractable(bool on);
     /// Off: graphics below take no hits (pointers pass through to what is behind).
     bool BlocksRaycasts() const { return _blocksRaycasts; }
-    void SetBlocksRaycasts(bool on) { _blocksRaycasts = on; }
+    void SetBlocksRaycasts(bool on);
 
     /// Product of the enabled groups' alpha on the object and its ancestors.
     static float EffectiveAlpha(const GameObject* go);

@@ -1,5 +1,8 @@
 #include "engine/ui/CanvasItem.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -73,6 +76,43 @@ void CollectCanvasItems(Canvas& canvas, const OrthoCamera* camera, std::vector<C
         ApplyObject(*it, camera, s);
     s.raycaster = HasEnabled<GraphicRaycaster>(go);
     Walk(go, canvas, camera, s, out);
+}
+
+const std::vector<CanvasItem>& CachedCanvasItems(Canvas& canvas) {
+    struct Cached {
+        uint64_t subtree = 0;
+        uint64_t above = 0;
+        std::vector<CanvasItem> items;
+    };
+    static std::unordered_map<const Canvas*, Cached> lists;
+    // A list stands while nothing changed in the canvas's subtree or on the objects above it (their groups
+    // and masks apply). Revisions only grow, so a new canvas at a freed canvas's address never matches.
+    const GameObject* go = canvas.GetGameObject();
+    uint64_t above = 0;
+    for (const GameObject* g = go->Parent(); g; g = g->Parent())
+        above = std::max(above, g->OwnRevision());
+    if (lists.size() > 4 * Canvas::Enabled().size() + 64) lists.clear();
+    Cached& cached = lists[&canvas];
+    if (cached.subtree != go->SubtreeRevision() || cached.above != above || cached.subtree == 0) {
+        cached.items.clear();
+        CollectCanvasItems(canvas, canvas.ScreenCamera(), cached.items);
+        cached.subtree = go->SubtreeRevision();
+        cached.above = above;
+    }
+    return cached.items;
+}
+
+bool MaskClip(const GameObject* go, const OrthoCamera* camera, Rect& clip) {
+    bool clipped = false;
+    for (const GameObject* g = go; g; g = g->Parent()) {
+        if (!HasEnabled<RectMask2D>(g)) continue;
+        if (auto* rt = g->GetComponent<RectTransform>()) {
+            Rect r = rt->ScreenRect(camera);
+            clip = clipped ? Rect::Intersect(clip, r) : r;
+            clipped = true;
+        }
+    }
+    return clipped;
 }
 
 } // namespace eng

@@ -9,6 +9,7 @@
 namespace eng {
 
 class Canvas;
+class GameObject;
 class Graphic;
 
 struct CanvasItem {
@@ -25,5 +26,12 @@ struct CanvasItem {
 /// Graphics of a canvas that draws on its own (a root or an overriding nested canvas): enabled graphics on
 /// active objects, skipping nested canvases that draw on their own and disabled nested canvases.
 void CollectCanvasItems(Canvas& canvas, const OrthoCamera* camera, std::vector<CanvasItem>& out);
+
+/// The same for hit testing, kept until the hierarchy changes, so pointer events do not walk the UI tree
+/// again. Clip rectangles in it are not kept current (masks can move); MaskClip gives them.
+const std::vector<CanvasItem>& CachedCanvasItems(Canvas& canvas);
+/// The enabled rectangle masks on the object and above it, intersected, in screen pixels through the camera;
+/// false when there are none.
+bool MaskClip(const GameObject* go, const OrthoCamera* camera, Rect& clip);
 
 } // namespace eng

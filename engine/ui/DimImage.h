@@ -3,6 +3,7 @@
 /// rectangle placed and sized by another rect, usually a child's. It takes pointer hits only outside the
 /// hole, so a tap in the hole reaches what lies beneath.
 #include "engine/core/Object.h"
+#include "engine/core/Redraw.h"
 #include "engine/ui/Graphic.h"
 
 namespace eng {
@@ -12,10 +13,16 @@ public:
     enum class HoleShape : uint8_t { Circle, Rect };
 
     HoleShape Shape() const { return _shape; }
-    void SetShape(HoleShape shape) { _shape = shape; }
+    void SetShape(HoleShape shape) {
+        _shape = shape;
+        Redraw::Mark();
+    }
     /// The rect giving the hole's place and size; none (or an inactive one) dims everything.
     RectTransform* Hole() const { return _hole.Get(); }
-    void SetHole(RectTransform* hole) { _hole = hole; }
+    void SetHole(RectTransform* hole) {
+        _hole = hole;
+        Redraw::Mark();
+    }
 
     /// Whether the screen point lies in the hole.
     bool InHole(Vec2 screen, const OrthoCamera* camera) const;

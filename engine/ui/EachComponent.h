@@ -6,7 +6,7 @@ namespace eng {
 
 template <class T, class F> void EachComponent(const GameObject* go, F&& fn) {
     for (const auto& c : go->Components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) fn(t);
+        if (auto* t = c->template As<T>(); t && !c->IsBeingDestroyed()) fn(t);
 }
 
 } // namespace eng

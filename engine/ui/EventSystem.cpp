@@ -17,7 +17,6 @@ struct State {
     WeakRef<GameObject> lastClicked;
     double lastClickTime = -1;
     int lastClickCount = 0;
-    std::vector<CanvasItem> items;
 };
 
 State& S() {
@@ -28,7 +27,7 @@ State& S() {
 } // namespace
 
 bool detail::ClaimsPointerEvent(Component* c, PointerEventKind kind) {
-    auto* filter = dynamic_cast<IPointerEventFilter*>(c);
+    auto* filter = c->As<IPointerEventFilter>();
     return !filter || filter->HandlesPointerEvent(kind);
 }
 
@@ -53,29 +52,43 @@ void EventSystem::HandlePointerEvent(const PointerEvent& event) {
     }
 }
 
-std::vector<UiHit> EventSystem::RaycastAll(Vec2 screen) {
-    std::vector<UiHit> hits;
-    std::vector<Canvas*> order = Canvas::DrawOrder();
-    std::vector<CanvasItem>& items = S().items;
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        Canvas* canvas = *it;
+namespace {
+
+/// Calls take(hit) for what is under the point, topmost first, while it returns true.
+template <class F> void Raycast(Vec2 screen, F&& take) {
+    for (Canvas* canvas : Canvas::DrawOrderTopFirst()) {
         const OrthoCamera* camera = canvas->ScreenCamera();
-        items.clear();
-        CollectCanvasItems(*canvas, camera, items);
+        const std::vector<CanvasItem>& items = CachedCanvasItems(*canvas);
         for (auto item = items.rbegin(); item != items.rend(); ++item) {
             Graphic* g = item->graphic;
             if (!item->hittable || !g->RaycastTarget()) continue;
-            if (item->clipped && !item->clip.Contains(screen)) continue;
             if (!g->HitTest(screen, camera)) continue;
-            hits.push_back({g->GetGameObject(), g, canvas});
+            Rect clip;
+            if (item->clipped && MaskClip(g->GetGameObject(), camera, clip) && !clip.Contains(screen))
+                continue;
+            if (!take(UiHit{g->GetGameObject(), g, canvas})) return;
         }
     }
+}
+
+} // namespace
+
+std::vector<UiHit> EventSystem::RaycastAll(Vec2 screen) {
+    std::vector<UiHit> hits;
+    Raycast(screen, [&](const UiHit& hit) {
+        hits.push_back(hit);
+        return true;
+    });
     return hits;
 }
 
 GameObject* EventSystem::RaycastTop(Vec2 screen) {
-    auto hits = RaycastAll(screen);
-    return hits.empty() ? nullptr : hits.front().object;
+    GameObject* top = nullptr;
+    Raycast(screen, [&](const UiHit& hit) {
+        top = hit.object;
+        return false;
+    });
+    return top;
 }
 
 bool EventSystem::IsPointerOverUI(Vec2 screen) {

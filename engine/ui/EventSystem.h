@@ -67,7 +67,7 @@ bool ClaimsPointerEvent(Component* c, PointerEventKind kind);
 template <class T> GameObject* EventSystem::GetEventHandler(GameObject* go, PointerEventKind kind) {
     for (GameObject* g = go; g; g = g->Parent()) {
         for (const auto& c : g->Components()) {
-            if (!dynamic_cast<T*>(c.get()) || c->IsBeingDestroyed() || !c->IsActiveAndEnabled()) continue;
+            if (!c->template As<T>() || c->IsBeingDestroyed() || !c->IsActiveAndEnabled()) continue;
             if (detail::ClaimsPointerEvent(c.get(), kind)) return g;
         }
     }
@@ -78,14 +78,14 @@ template <class T, class F> bool EventSystem::Execute(GameObject* go, PointerEve
     if (!go) return false;
     std::vector<WeakRef<Component>> targets;
     for (const auto& c : go->Components())
-        if (dynamic_cast<T*>(c.get())) targets.emplace_back(c.get());
+        if (c->template As<T>()) targets.emplace_back(c.get());
     bool any = false;
     for (auto& ref : targets) {
         Component* c = ref.Get();
         if (!c || c->IsBeingDestroyed() || !c->IsActiveAndEnabled() || !detail::ClaimsPointerEvent(c, kind))
             continue;
         any = true;
-        GuardedHook("pointer handler", *c, [&] { fn(*dynamic_cast<T*>(c)); });
+        GuardedHook("pointer handler", *c, [&] { fn(*c->template As<T>()); });
     }
     return any;
 }

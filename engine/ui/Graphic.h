@@ -3,6 +3,7 @@
 /// that selectables and toggles set on top of the colour.
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
+#include "engine/core/Redraw.h"
 #include "engine/render/CameraMath.h"
 
 namespace eng {
@@ -32,20 +33,39 @@ struct UiDrawContext {
 class Graphic : public Component {
 public:
     Color GetColor() const { return _color; }
-    void SetColor(Color c) { _color = c; }
+    void SetColor(Color c) {
+        if (c == _color) return;
+        _color = c;
+        Redraw::Mark();
+    }
     float GetAlpha() const { return _color.a; }
-    void SetAlpha(float a) { _color.a = a; }
+    void SetAlpha(float a) {
+        if (a == _color.a) return;
+        _color.a = a;
+        Redraw::Mark();
+    }
     /// Whether pointers can hit it.
     bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool on) { _raycastTarget = on; }
     /// Whether rectangle masks above clip its drawing.
     bool Maskable() const { return _maskable; }
-    void SetMaskable(bool on) { _maskable = on; }
+    void SetMaskable(bool on) {
+        _maskable = on;
+        Redraw::Mark();
+    }
 
     /// Transition colour (button tints, toggle checkmarks), multiplied with the colour when drawing.
     Color RendererColor() const { return _rendererColor; }
-    void SetRendererColor(Color c) { _rendererColor = c; }
-    void SetRendererAlpha(float a) { _rendererColor.a = a; }
+    void SetRendererColor(Color c) {
+        if (c == _rendererColor) return;
+        _rendererColor = c;
+        Redraw::Mark();
+    }
+    void SetRendererAlpha(float a) {
+        if (a == _rendererColor.a) return;
+        _rendererColor.a = a;
+        Redraw::Mark();
+    }
 
     RectTransform* GetRectTransform() const;
     /// The nearest canvas above, or null.

@@ -1,4 +1,5 @@
 #include "engine/ui/Image.h"
+#include "engine/core/Redraw.h"
 
 #include "engine/render/Sprite.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -26,6 +27,7 @@ void Image::SetType(Type type) {
 }
 
 void Image::MarkLayoutDirty() {
+    Redraw::Mark();
     if (auto* rt = GetRectTransform()) LayoutRebuilder::MarkLayoutForRebuild(rt);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 /// Draws a sprite (or a plain colour) in its rectangle: simple, 9-sliced or partly filled, with an
 /// enlargeable hit area and the "_FillAmount" reveal float.
+#include "engine/core/Redraw.h"
 #include <memory>
 #include <string_view>
 
@@ -27,24 +28,45 @@ public:
     Type GetType() const { return _type; }
     void SetType(Type type);
     float FillAmount() const { return _fillAmount; }
-    void SetFillAmount(float amount) { _fillAmount = Clamp01(amount); }
+    void SetFillAmount(float amount) {
+        _fillAmount = Clamp01(amount);
+        Redraw::Mark();
+    }
     FillMethod GetFillMethod() const { return _fillMethod; }
-    void SetFillMethod(FillMethod method) { _fillMethod = method; }
+    void SetFillMethod(FillMethod method) {
+        _fillMethod = method;
+        Redraw::Mark();
+    }
     FillOrigin GetFillOrigin() const { return _fillOrigin; }
-    void SetFillOrigin(FillOrigin origin) { _fillOrigin = origin; }
+    void SetFillOrigin(FillOrigin origin) {
+        _fillOrigin = origin;
+        Redraw::Mark();
+    }
     bool FillClockwise() const { return _fillClockwise; }
-    void SetFillClockwise(bool on) { _fillClockwise = on; }
+    void SetFillClockwise(bool on) {
+        _fillClockwise = on;
+        Redraw::Mark();
+    }
     bool FillCenter() const { return _fillCenter; }
-    void SetFillCenter(bool on) { _fillCenter = on; }
+    void SetFillCenter(bool on) {
+        _fillCenter = on;
+        Redraw::Mark();
+    }
     /// Simple and filled images keep the sprite's aspect inside the rectangle.
     bool PreserveAspect() const { return _preserveAspect; }
-    void SetPreserveAspect(bool on) { _preserveAspect = on; }
+    void SetPreserveAspect(bool on) {
+        _preserveAspect = on;
+        Redraw::Mark();
+    }
     /// Scales the hit area about the rectangle's centre (touch areas larger than the art).
     Vec2 HitAreaScale() const { return _hitAreaScale; }
     void SetHitAreaScale(Vec2 scale) { _hitAreaScale = scale; }
 
     /// Named material floats ("_FillAmount": 0 unrevealed look, 1 normal); unknown names are logged.
-    void SetMaterialFloat(std::string_view name, float value) { _material.SetFloat(name, value); }
+    void SetMaterialFloat(std::string_view name, float value) {
+        _material.SetFloat(name, value);
+        Redraw::Mark();
+    }
     float GetMaterialFloat(std::string_view name) const { return _material.GetFloat(name); }
     const Material& GetMaterial() const { return _material; }
     Material& GetMaterial() { return _material; }

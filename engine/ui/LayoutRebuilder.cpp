@@ -20,7 +20,7 @@ bool HasController(const RectTransform& rect, bool groupsOnly) {
     GameObject* go = rect.GetGameObject();
     if (!go || !go->ActiveInHierarchy()) return false;
     for (const auto& c : go->Components()) {
-        auto* lc = dynamic_cast<ILayoutController*>(c.get());
+        auto* lc = c->As<ILayoutController>();
         if (lc && c->IsEnabled() && !c->IsBeingDestroyed() && (!groupsOnly || lc->IsLayoutGroup()))
             return true;
     }
@@ -39,7 +39,7 @@ void Calculate(GameObject* go, int axis) {
     for (size_t i = 0; i < go->Children().size(); ++i)
         Calculate(go->Children()[i].get(), axis);
     for (const auto& c : go->Components())
-        if (auto* e = dynamic_cast<ILayoutElement*>(c.get()); e && c->IsEnabled() && !c->IsBeingDestroyed())
+        if (auto* e = c->As<ILayoutElement>(); e && c->IsEnabled() && !c->IsBeingDestroyed())
             e->CalculateLayoutInput(axis);
 }
 
@@ -47,8 +47,7 @@ void Control(GameObject* go, int axis) {
     if (!go->ActiveInHierarchy()) return;
     std::vector<ILayoutController*> controllers;
     for (const auto& c : go->Components())
-        if (auto* lc = dynamic_cast<ILayoutController*>(c.get());
-            lc && c->IsEnabled() && !c->IsBeingDestroyed())
+        if (auto* lc = c->As<ILayoutController>(); lc && c->IsEnabled() && !c->IsBeingDestroyed())
             controllers.push_back(lc);
     for (auto* lc : controllers)
         if (lc->ControlsSelf()) lc->SetLayout(axis);

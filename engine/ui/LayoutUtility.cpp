@@ -17,7 +17,7 @@ template <class F> float Property(const RectTransform& rect, float fallback, F g
     float result = fallback;
     int best = std::numeric_limits<int>::min();
     for (const auto& c : go->Components()) {
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
+        auto* e = c->As<ILayoutElement>();
         if (!e || !c->IsEnabled() || c->IsBeingDestroyed()) continue;
         float v = get(*e);
         if (v < 0) continue;

@@ -1,5 +1,7 @@
 #include "engine/ui/PulseEffect.h"
 
+#include "engine/core/Redraw.h"
+
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -40,6 +42,8 @@ void PulseEffect::OnDisable() {
 
 void PulseEffect::Update() {
     _time = std::fmod(_time + Time::UnscaledDeltaTime(), double(_period));
+    // A highlight that pulses for as long as it is on: drawn at the ambient rate.
+    Redraw::AmbientScope ambient;
     Apply();
 }
 

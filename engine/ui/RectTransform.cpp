@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Redraw.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/UiGeometry.h"
@@ -172,6 +173,7 @@ void RectTransform::SyncFromTransform() const {
 void RectTransform::Recalculate(bool forceChildren) {
     GameObject* go = GetGameObject();
     if (!go) return;
+    Redraw::Mark();
     if (!_initialized) {
         _initialized = true;
         _writtenLocal = GetTransform().LocalPosition().XY();
@@ -198,7 +200,7 @@ void RectTransform::Recalculate(bool forceChildren) {
     }
     if (shapeChanged) {
         for (const auto& c : go->Components())
-            if (auto* l = dynamic_cast<IRectTransformListener*>(c.get()); l && !c->IsBeingDestroyed())
+            if (auto* l = c->As<IRectTransformListener>(); l && !c->IsBeingDestroyed())
                 l->OnRectTransformDimensionsChange();
         LayoutRebuilder::MarkLayoutForRebuild(this);
     }

@@ -14,7 +14,12 @@ void Selectable::SetInteractable(bool on) {
 }
 
 bool Selectable::IsInteractable() const {
-    return _interactable && CanvasGroup::AllowsInteraction(GetGameObject());
+    if (!_interactable) return false;
+    if (_groupsRevision != HierarchyRevision()) {
+        _groupsAllow = CanvasGroup::AllowsInteraction(GetGameObject());
+        _groupsRevision = HierarchyRevision();
+    }
+    return _groupsAllow;
 }
 
 void Selectable::SetTransition(Transition t) {
@@ -61,7 +66,7 @@ void Selectable::OnDisable() {
 }
 
 void Selectable::Update() {
-    // Alpha groups above can change interactivity without telling anyone.
+    // Alpha groups above can change interactivity without telling this selectable.
     if (CurrentState() != _applied) ApplyState();
 }
 

@@ -52,6 +52,9 @@ private:
     ColorBlock _colors;
     WeakRef<Graphic> _targetGraphic;
     bool _pressed = false;
+    /// Whether the alpha groups above allow interaction, as of a hierarchy revision.
+    mutable bool _groupsAllow = true;
+    mutable uint64_t _groupsRevision = 0;
     State _applied = State::Normal;
     bool _hasApplied = false;
 };

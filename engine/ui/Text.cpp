@@ -1,4 +1,5 @@
 #include "engine/ui/Text.h"
+#include "engine/core/Redraw.h"
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
@@ -9,6 +10,7 @@ namespace eng {
 
 void Text::Changed(bool layoutToo) {
     _dirty = true;
+    Redraw::Mark();
     if (!layoutToo) return;
     if (auto* rt = GetRectTransform()) LayoutRebuilder::MarkLayoutForRebuild(rt);
 }
@@ -143,7 +145,9 @@ Vec2 Text::CharacterPosition(int index) {
 void Text::SetCharacterOffset(int index, Vec2 offset) {
     if (index < 0) return;
     if (size_t(index) >= _offsets.size()) _offsets.resize(size_t(index) + 1);
+    if (_offsets[size_t(index)] == offset) return;
     _offsets[size_t(index)] = offset;
+    Redraw::Mark();
 }
 
 Vec2 Text::CharacterOffset(int index) const {

@@ -2,6 +2,7 @@
 /// Draws UTF-8 text in its rectangle through the render module's text layout: size or auto-size, colour,
 /// alignment, wrapping, overflow, `<color>` tags, and per-character queries and draw offsets (text waves).
 /// Sizes and positions are in UI units; the canvas scale applies when drawing.
+#include "engine/core/Redraw.h"
 #include <string>
 #include <vector>
 
@@ -40,9 +41,15 @@ public:
     void SetBold(bool on);
     /// A rim around every glyph, in UI units (0: none).
     float OutlineWidth() const { return _outlineWidth; }
-    void SetOutlineWidth(float width) { _outlineWidth = width < 0 ? 0 : width; }
+    void SetOutlineWidth(float width) {
+        _outlineWidth = width < 0 ? 0 : width;
+        Redraw::Mark();
+    }
     Color OutlineColor() const { return _outlineColor; }
-    void SetOutlineColor(Color color) { _outlineColor = color; }
+    void SetOutlineColor(Color color) {
+        _outlineColor = color;
+        Redraw::Mark();
+    }
 
     /// Lays the text out now if anything changed (queries below do this themselves).
     void Rebuild();

@@ -147,8 +147,7 @@ FontLibrary* UiSystem::Fonts() {
 }
 
 void UiSystem::UpdateCanvasGeometry() {
-    for (Canvas* c : std::vector<Canvas*>(Canvas::Enabled()))
-        if (c->IsRootCanvas()) c->UpdateRootGeometry();
+    Canvas::UpdateChangedGeometry();
 }
 
 void UiSystem::DrawCanvases(Renderer& renderer) {

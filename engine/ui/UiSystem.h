@@ -53,7 +53,8 @@ public:
     static void CollectWorldItems(const OrthoCamera& camera, std::vector<WorldDrawItem>& out);
     /// On: the draw phase leaves camera and world canvases to the world pass (see CollectWorldItems).
     static void SetCameraCanvasesInWorldPass(bool on);
-    /// Sizes every root canvas from the screen or its camera.
+    /// Sizes the root canvases from the screen or their camera, those whose screen, camera or placement
+    /// changed since they were last sized.
     static void UpdateCanvasGeometry();
 
 private:

@@ -7,6 +7,7 @@
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Redraw.h"
 #include "engine/render/CameraMath.h"
 
 namespace eng {
@@ -17,16 +18,28 @@ public:
 
     /// Half the visible height in world units.
     float OrthographicSize() const { return _orthographicSize; }
-    void SetOrthographicSize(float size) { _orthographicSize = size; }
+    void SetOrthographicSize(float size) {
+        _orthographicSize = size;
+        Redraw::Mark();
+    }
     Color BackgroundColor() const { return _backgroundColor; }
-    void SetBackgroundColor(Color color) { _backgroundColor = color; }
+    void SetBackgroundColor(Color color) {
+        _backgroundColor = color;
+        Redraw::Mark();
+    }
     /// Cameras draw in increasing depth.
     float Depth() const { return _depth; }
-    void SetDepth(float depth) { _depth = depth; }
+    void SetDepth(float depth) {
+        _depth = depth;
+        Redraw::Mark();
+    }
     /// Stored only: the maths is orthographic, so code needing an orthographic camera refuses one marked
     /// perspective.
     bool IsPerspective() const { return _ortho.perspective; }
-    void SetPerspective(bool on) { _ortho.perspective = on; }
+    void SetPerspective(bool on) {
+        _ortho.perspective = on;
+        Redraw::Mark();
+    }
 
     /// Overlay cameras stacked on this base camera, drawn after it in this order.
     void AddToStack(Camera* overlay);

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -119,18 +120,28 @@ void ParticleSystem::Pause() {
 void ParticleSystem::Stop(bool clear) {
     _emitting = false;
     _paused = false;
+    if (clear && _count > 0) Redraw::Mark();
     if (clear) _count = 0;
     FinishIfDone();
 }
 
 void ParticleSystem::Clear() {
+    if (_count > 0) Redraw::Mark();
     _count = 0;
     FinishIfDone();
 }
 
 void ParticleSystem::Simulate(float seconds) {
     if (!_running || _paused || seconds <= 0) return;
+    bool had = _count > 0;
     Advance(seconds);
+    // A looping emitter is idle decoration, drawn at the ambient rate; bursts are drawn every frame.
+    if (had || _count > 0) {
+        if (_settings.looping)
+            Redraw::MarkAmbient();
+        else
+            Redraw::Mark();
+    }
     FinishIfDone();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Redraw.h"
 #include "engine/world/SortingLayers.h"
 
 namespace eng {
@@ -14,9 +15,15 @@ class GameObject;
 class SortingGroup final : public Component {
 public:
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order) {
+        _sortingOrder = order;
+        Redraw::Mark();
+    }
     const std::string& SortingLayer() const { return _sortingLayer; }
-    void SetSortingLayer(std::string layer) { _sortingLayer = std::move(layer); }
+    void SetSortingLayer(std::string layer) {
+        _sortingLayer = std::move(layer);
+        Redraw::Mark();
+    }
 
     /// The active and enabled groups on go and above it, outermost first.
     static std::vector<const SortingGroup*> ChainOf(const GameObject& go);

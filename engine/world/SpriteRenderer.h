@@ -8,6 +8,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
+#include "engine/core/Redraw.h"
 #include "engine/render/Material.h"
 #include "engine/world/SortingLayers.h"
 #include "engine/world/WorldDrawItem.h"
@@ -20,20 +21,41 @@ class SpriteRenderer final : public Component, public WorldDrawable {
 public:
     /// The handle keeps the sprite's atlas alive.
     const std::shared_ptr<const Sprite>& GetSprite() const { return _sprite; }
-    void SetSprite(std::shared_ptr<const Sprite> sprite) { _sprite = std::move(sprite); }
+    void SetSprite(std::shared_ptr<const Sprite> sprite) {
+        _sprite = std::move(sprite);
+        Redraw::Mark();
+    }
     Color GetColor() const { return _color; }
-    void SetColor(Color color) { _color = color; }
+    void SetColor(Color color) {
+        _color = color;
+        Redraw::Mark();
+    }
     bool FlipX() const { return _flipX; }
-    void SetFlipX(bool flip) { _flipX = flip; }
+    void SetFlipX(bool flip) {
+        _flipX = flip;
+        Redraw::Mark();
+    }
     bool FlipY() const { return _flipY; }
-    void SetFlipY(bool flip) { _flipY = flip; }
+    void SetFlipY(bool flip) {
+        _flipY = flip;
+        Redraw::Mark();
+    }
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order) {
+        _sortingOrder = order;
+        Redraw::Mark();
+    }
     const std::string& SortingLayer() const { return _sortingLayer; }
-    void SetSortingLayer(std::string layer) { _sortingLayer = std::move(layer); }
+    void SetSortingLayer(std::string layer) {
+        _sortingLayer = std::move(layer);
+        Redraw::Mark();
+    }
 
     /// Named material floats ("_FillAmount": 0 unrevealed look, 1 normal); unknown names are logged.
-    void SetMaterialFloat(std::string_view name, float value) { _material.SetFloat(name, value); }
+    void SetMaterialFloat(std::string_view name, float value) {
+        _material.SetFloat(name, value);
+        Redraw::Mark();
+    }
     float GetMaterialFloat(std::string_view name) const { return _material.GetFloat(name); }
     const Material& GetMaterial() const { return _material; }
     Material& GetMaterial() { return _material; }

@@ -19,12 +19,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "features/FeatureComponentTypes.h"
 #include "frame/boot/GlobalLifetimeScope.h"
 #include "frame/boot/LocalizationInitializer.h"
 #include "frame/boot/MainInitializer.h"
 #include "frame/boot/MAnalysisSO.h"
 #include "frame/boot/MAudioSO.h"
 #include "frame/boot/MDeviceSO.h"
+#include "frame/boot/MGlobalInjectableSO.h"
+#include "frame/boot/MGlobalSingletonSO.h"
 #include "frame/boot/MHapticSO.h"
 #include "frame/boot/MInitializerSO.h"
 #include "frame/boot/MMonetizationSO.h"
@@ -110,6 +113,7 @@ void GameStartup::RegisterTypes() {
     ConnectUiModule();
     BoardComponentTypes::Register();
     HudComponentTypes::Register();
+    FeatureComponentTypes::Register();
     MetaComponentTypes::Register();
     MiniBoardComponentTypes::Register();
 
@@ -138,6 +142,8 @@ void GameStartup::RegisterTypes() {
     AddSettings<MAnalysisSO>(MAnalysisSO::TYPE_NAME);
     AddSettings<MPlatformServiceSO>(MPlatformServiceSO::TYPE_NAME);
     AddSettings<MInitializerSO>(MInitializerSO::TYPE_NAME);
+    AddSettings<MGlobalInjectableSO>(MGlobalInjectableSO::TYPE_NAME);
+    AddSettings<MGlobalSingletonSO>(MGlobalSingletonSO::TYPE_NAME);
     AddPlainSettings<MHapticSO>(MHapticSO::TYPE_NAME);
     AddPlainSettings<MNetworkSO>(MNetworkSO::TYPE_NAME);
     AddPlainSettings<MAudioSO>(MAudioSO::TYPE_NAME);

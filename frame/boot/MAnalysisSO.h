@@ -12,6 +12,7 @@ public:
     static constexpr const char* TYPE_NAME = "MAnalysisSO";
 
     std::string_view Name() const override { return "Analysis Event"; }
+    ProjectModuleAttribute ModuleAttribute() const override { return {"Analysis Event", false, 0}; }
     void ConfigureInitialize() override;
 
     bool AutoSendADSRevenue() const { return _autoSendADSRevenue; }

@@ -9,5 +9,6 @@ public:
     static constexpr const char* TYPE_NAME = "MAudioSO";
 
     std::string_view Name() const override { return "Audio"; }
+    ProjectModuleAttribute ModuleAttribute() const override { return {"AudioManager", false, 0}; }
     void ConfigureInitialize() override {}
 };

@@ -15,6 +15,7 @@ public:
     static constexpr const char* TYPE_NAME = "MDeviceSO";
 
     std::string_view Name() const override { return "Device"; }
+    ProjectModuleAttribute ModuleAttribute() const override { return {"Device Setting", true, 900}; }
     /// Applies the four settings (Main sets 60 frames per second again when it starts).
     void ConfigureInitialize() override;
 

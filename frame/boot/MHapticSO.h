@@ -10,5 +10,6 @@ public:
     static constexpr const char* TYPE_NAME = "MHapticSO";
 
     std::string_view Name() const override { return "Haptic"; }
+    ProjectModuleAttribute ModuleAttribute() const override { return {"Haptic(Vibration)", false, 0}; }
     void ConfigureInitialize() override { Haptic::Initialize(); }
 };

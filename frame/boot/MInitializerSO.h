@@ -13,6 +13,7 @@ public:
     static constexpr const char* TYPE_NAME = "MInitializerSO";
 
     std::string_view Name() const override { return "Initializer"; }
+    ProjectModuleAttribute ModuleAttribute() const override { return {"Initializer", true, 999}; }
     /// With auto-initialise on: the template's copy, named "Initializer"; without a template an error and no
     /// copy.
     void ConfigureInitialize() override;

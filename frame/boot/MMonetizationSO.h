@@ -14,6 +14,7 @@ public:
     static constexpr const char* TYPE_NAME = "MMonetizationSO";
 
     std::string_view Name() const override { return "Monetization"; }
+    ProjectModuleAttribute ModuleAttribute() const override { return {"Monetization", false, 0}; }
     void ConfigureInitialize() override;
 
     const std::shared_ptr<MonetizationSettingSO>& Settings() const { return _settings; }

@@ -9,5 +9,6 @@ public:
     static constexpr const char* TYPE_NAME = "MNetworkSO";
 
     std::string_view Name() const override { return "Network Validator"; }
+    ProjectModuleAttribute ModuleAttribute() const override { return {"Network Validator", true, 800}; }
     void ConfigureInitialize() override {}
 };

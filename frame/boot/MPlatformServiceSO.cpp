@@ -1,8 +1,11 @@
 #include "frame/boot/MPlatformServiceSO.h"
 
-#include "services/platform/PlatformServiceSO.h"
-
-std::shared_ptr<MPlatformServiceSO> MPlatformServiceSO::FromJson(const eng::Json&, const std::string&) {
-    PlatformServiceSO::LoadShippedAssets();
-    return std::make_shared<MPlatformServiceSO>();
+std::shared_ptr<MPlatformServiceSO> MPlatformServiceSO::FromJson(const eng::Json& json,
+                                                                 const std::string& source) {
+    PlatformServiceSO::RegisterTypes();
+    auto module = std::make_shared<MPlatformServiceSO>();
+    module->_platformServices = ReadAssets<PlatformServiceSO>(json, "platformServices", source);
+    for (const auto& service : module->_platformServices)
+        if (service) service->Enable();
+    return module;
 }

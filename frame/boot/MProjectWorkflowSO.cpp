@@ -56,16 +56,9 @@ eng::Task<bool> MProjectWorkflowSO::ExecuteAsync() {
 std::shared_ptr<MProjectWorkflowSO> MProjectWorkflowSO::FromJson(const eng::Json& json,
                                                                  const std::string& source) {
     auto module = std::make_shared<MProjectWorkflowSO>();
-    const eng::Json* steps = eng::JsonFind(json, "projectWorkflows");
-    if (!steps || !steps->is_array()) return module;
-    for (const eng::Json& entry : *steps) {
-        std::shared_ptr<eng::SettingsAsset> asset = ReadAsset(entry, source);
-        auto step = std::dynamic_pointer_cast<ProjectWorkflowSO>(asset);
-        if (asset && !step)
-            eng::Log::WarningF("[ProjectModules] {}: '{}' is not a workflow step", source, asset->TypeName());
+    module->_projectWorkflows = ReadAssets<ProjectWorkflowSO>(json, "projectWorkflows", source);
+    for (const auto& step : module->_projectWorkflows)
         if (step) step->OnEnable();
-        module->_projectWorkflows.push_back(std::move(step));
-    }
     return module;
 }
 

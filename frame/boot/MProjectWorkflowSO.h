@@ -18,6 +18,7 @@ public:
     static constexpr const char* TYPE_NAME = "MProjectWorkflowSO";
 
     std::string_view Name() const override { return "Workflow"; }
+    ProjectModuleAttribute ModuleAttribute() const override { return {"Project Workflow", true, 990}; }
     /// Sorts the steps by order, ascending and stable; a step class without order sorts as 255.
     void ConfigureInitialize() override;
     /// Runs the sorted steps; false when a step yields false or throws (the later steps do not run).

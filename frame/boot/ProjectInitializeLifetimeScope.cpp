@@ -9,7 +9,8 @@ ProjectInitializeLifetimeScope::~ProjectInitializeLifetimeScope() = default;
 
 void ProjectInitializeLifetimeScope::Start() {
     GlobalLifetimeScope* root = GlobalLifetimeScope::Root();
-    _entryPoint = std::make_unique<ProjectEntryPoint>(root ? root->Modules() : nullptr);
+    _entryPoint =
+        std::make_unique<ProjectEntryPoint>(root ? root->Registrations().Resolve<ProjectModules>() : nullptr);
     eng::Task<> run = _entryPoint->StartAsync(_life.Token());
     run.StopOn(_life.Token());
     run.Forget("ProjectEntryPoint");

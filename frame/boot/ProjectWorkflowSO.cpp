@@ -8,13 +8,10 @@ std::map<uint8_t, std::string>& ProjectWorkflowSO::RegisteredOrders() {
 }
 
 void ProjectWorkflowSO::OnEnable() {
+    CheckRequiredAttribute();
     const std::string className(ClassName());
     std::optional<WorkflowAttribute> attribute = Workflow();
     if (!attribute) {
-        // The required-attribute check of the asset base, then the step's own.
-        eng::Log::ErrorF(
-            "[{}] {} 클래스에 필수 어트리뷰트 WorkflowAttribute가 없습니다. 어트리뷰트를 추가하세요.",
-            TypeName().empty() ? className : TypeName(), className);
         eng::Log::ErrorF("[{}] WorkflowAttribute가 클래스에 정의되어 있지 않습니다.", className);
         return;
     }

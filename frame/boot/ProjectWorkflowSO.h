@@ -7,21 +7,20 @@
 #include <string>
 #include <string_view>
 
-#include "engine/assets/SettingsAsset.h"
+#include "frame/boot/BaseAttributeRequiredSO.h"
 #include "frame/boot/IProjectWorkflow.h"
 #include "frame/boot/WorkflowAttribute.h"
 
 /// Main thread only.
-class ProjectWorkflowSO : public eng::SettingsAsset, public IProjectWorkflow {
+class ProjectWorkflowSO : public BaseAttributeRequiredSO<WorkflowAttribute>, public IProjectWorkflow {
 public:
-    /// The step's class name as the log lines give it.
-    virtual std::string_view ClassName() const = 0;
     /// The class's workflow attribute; none for a class that carries none.
     virtual std::optional<WorkflowAttribute> Workflow() const { return std::nullopt; }
+    std::optional<WorkflowAttribute> RequiredAttribute() const override { return Workflow(); }
 
     /// Run when the asset is loaded or enabled again: a missing attribute or an order another class already
     /// claimed is logged; the step still takes part in the workflow either way.
-    void OnEnable();
+    void OnEnable() override;
 
     /// Order to the step class that claimed it, for the life of the process.
     static std::map<uint8_t, std::string>& RegisteredOrders();

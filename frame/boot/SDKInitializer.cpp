@@ -80,9 +80,14 @@ eng::Task<std::string> SDKInitializer::GetAndroidGAID() {
             else
                 lookup.TrySetException(std::make_exception_ptr(std::runtime_error(result.ErrorText())));
         });
+        std::function<bool()> answered = [lookup] { return lookup.IsCompleted(); };
+        co_await eng::WaitUntil(answered, {}, GAID_TIMEOUT);
         id = co_await lookup.GetTask();
     } catch (const eng::OperationCanceledException&) {
         throw;
+    } catch (const eng::TimeoutException&) {
+        eng::Log::WarningF("[SDKInitializer] GAID fetch gave no answer within {} s", GAID_TIMEOUT);
+        co_return std::string();
     } catch (const std::exception& e) {
         eng::Log::ErrorF("[SDKInitializer] GAID fetch failed: {}", e.what());
         co_return std::string();

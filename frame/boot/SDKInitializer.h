@@ -32,6 +32,8 @@ public:
     static constexpr double RETRRY_TIMEOUT = 5.0;
     /// Key-value store entry of the advertising id ("" when the lookup found none).
     static constexpr const char* KEY_AD_ID = "ad_id";
+    /// Real seconds the advertising-id lookup may take; a platform that never answers gives "".
+    static constexpr double GAID_TIMEOUT = 5.0;
 
     std::string_view ClassName() const override { return TYPE_NAME; }
     std::optional<WorkflowAttribute> Workflow() const override { return WorkflowAttribute{ORDER}; }
@@ -43,7 +45,8 @@ public:
     /// true as soon as it holds.
     static eng::Task<bool> WaitUntilWithRetry(std::function<void()> initAction, std::function<bool()> isReady,
                                               std::string sdkName);
-    /// The device's advertising id; "" when there is none or the lookup failed. The id is never logged.
+    /// The device's advertising id; "" when there is none, the lookup failed or it gave no answer within
+    /// GAID_TIMEOUT. The id is never logged.
     static eng::Task<std::string> GetAndroidGAID();
 
     /// The SDKs through their start-up facades, in start order: mediation, app metrics, attribution, game

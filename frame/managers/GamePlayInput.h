@@ -2,6 +2,7 @@
 /// The game's input action definition (maps "GamePlay" and "MetaAction", read from the shipped
 /// config/GamePlayInput.json) with typed access to each map's actions and callback registration.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,8 @@ public:
     virtual void OnScroll(const eng::InputActionContext& context) = 0;
 };
 
-/// Main thread only. When the definition cannot be read or lacks a map or action, that is logged once and
-/// the missing parts are null; the operations on them do nothing.
+/// Main thread only. Without its file the built-in definition is used. When the definition lacks a map or
+/// action, that is logged once and the missing parts are null; the operations on them do nothing.
 class GamePlayInput {
 public:
     static constexpr const char* DEFINITION_FILE = "config/GamePlayInput.json";
@@ -110,6 +111,14 @@ public:
     eng::InputAction* FindAction(std::string_view nameOrId, bool logIfMissing = false) const;
     const std::vector<std::string>& ControlSchemes() const;
     bool Contains(const eng::InputAction* action) const;
+    /// The index of the first binding the mask matches and its action; -1 and null when none.
+    int FindBinding(const eng::InputBinding& bindingMask, eng::InputAction*& action) const;
+    /// Only the bindings the mask matches drive their actions; none lets every binding.
+    std::optional<eng::InputBinding> BindingMask() const;
+    void SetBindingMask(std::optional<eng::InputBinding> mask);
+    /// Only bindings of these devices ("Pointer", "Mouse") drive their actions; none lets every device.
+    std::optional<std::vector<std::string>> Devices() const;
+    void SetDevices(std::optional<std::vector<std::string>> devices);
     /// Every action, map by map.
     std::vector<eng::InputAction*> Actions() const;
 

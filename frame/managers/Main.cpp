@@ -35,6 +35,8 @@
 #include "frame/scenes/SceneBase.h"
 #include "frame/scenes/SceneManagerEx.h"
 #include "frame/utilities/Enums.h"
+#include "hud/GameSceneTutorial.h"
+#include "hud/MetaSceneTutorial.h"
 #include "meta/MetaManager.h"
 #include "miniboard/screens/MiniBoardScreens.h"
 #include "ui/UI_LowGold.h"
@@ -83,6 +85,9 @@ void Main::ConnectLayers() {
     ledger.openLowGold = [] {
         if (UIManager* ui = Main::UI()) ui->OpenPopup<UI_LowGold>();
     };
+    // The level-up event lists the tutorial steps that the new level unlocks.
+    ledger.boardTutorialKeys = [](uint32_t level) { return GameSceneTutorial::GetKeysByLevel(level); };
+    ledger.metaTutorialKeys = [](uint32_t level) { return MetaSceneTutorial::GetKeysByLevel(level); };
     _data->SetServices(std::move(ledger));
     MiniBoardScreens::Install(*_gameContents);
 }

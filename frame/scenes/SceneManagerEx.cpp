@@ -47,12 +47,22 @@ eng::Task<> SceneManagerEx::SwitchSceneAsync(std::string sceneName, Progress onP
 
     eng::Scene* loaded = co_await LoadSceneAsync(sceneName, std::move(onProgress));
     if (loaded) eng::SceneManager::SetActiveScene(loaded);
+    co_await UnloadOtherPlayScenesAsync(loaded);
+
+    if (MainInitializer* loader = Main::Loader()) loader->Hide(false);
+    if (!onComplete) co_return;
+    if (sceneName == MainInitializer::GAME_SCENE)
+        co_await eng::WaitUntil([this] { return _isReadyGameScene; });
+    onComplete();
+}
+
+eng::Task<> SceneManagerEx::UnloadOtherPlayScenesAsync(eng::Scene* kept) {
     // Every other play scene goes, one after the other; the old instance goes too when the same scene was
     // loaded again.
     std::vector<int> others;
     for (int i = 0; i < eng::SceneManager::SceneCount(); ++i) {
         eng::Scene* scene = eng::SceneManager::GetSceneAt(i);
-        if (scene && scene != loaded && scene->Name() != MainInitializer::BOOT_SCENE)
+        if (scene && scene != kept && scene->Name() != MainInitializer::BOOT_SCENE)
             others.push_back(scene->Handle());
     }
     for (int handle : others) {
@@ -66,12 +76,24 @@ eng::Task<> SceneManagerEx::SwitchSceneAsync(std::string sceneName, Progress onP
         while (unload && !unload->IsDone())
             co_await eng::NextFrame();
     }
+}
 
-    if (MainInitializer* loader = Main::Loader()) loader->Hide(false);
-    if (!onComplete) co_return;
-    if (sceneName == MainInitializer::GAME_SCENE)
-        co_await eng::WaitUntil([this] { return _isReadyGameScene; });
-    onComplete();
+void SceneManagerEx::Load(const std::string& sceneName) {
+    if (sceneName == MainInitializer::BOOT_SCENE) {
+        eng::Log::WarningF("[Scene] the boot scene '{}' is loaded once and stays", sceneName);
+        return;
+    }
+    Main::Clear();
+    auto replace = [](SceneManagerEx* self, std::string name) -> eng::Task<> {
+        eng::Scene* loaded = co_await self->LoadSceneAsync(std::move(name));
+        if (loaded) co_await self->UnloadOtherPlayScenesAsync(loaded);
+    };
+    Main::StartRoutine(replace(this, sceneName));
+}
+
+void SceneManagerEx::Reload() {
+    eng::Scene* active = eng::SceneManager::GetActiveScene();
+    if (active) Load(active->Name());
 }
 
 eng::Task<eng::Scene*> SceneManagerEx::LoadSceneAsync(std::string sceneName, Progress onProgress) {

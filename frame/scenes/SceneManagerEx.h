@@ -46,8 +46,15 @@ public:
     /// exactly 1 at 0.9, and makes the loaded scene the active one. Yields the loaded scene (null when the
     /// load failed).
     eng::Task<eng::Scene*> LoadSceneAsync(std::string sceneName, Progress onProgress = {});
+    /// Clears every manager, then loads the scene in place of the loaded play scenes, without the overlay;
+    /// the boot scene stays (asking for it again is logged and does nothing).
+    void Load(const std::string& sceneName);
+    /// Load of the active scene.
+    void Reload();
 
 private:
+    eng::Task<> UnloadOtherPlayScenesAsync(eng::Scene* kept);
+
     eng::WeakRef<SceneBase> _current;
     eng::WeakRef<UI_Scene> _sceneUI;
     bool _isReadyGameScene = false;

@@ -5,6 +5,13 @@
 #include <regex>
 
 #include "engine/async/FrameWaits.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/world/Camera.h"
+#include "frame/managers/Main.h"
+#include "frame/managers/ScreenManager.h"
+#include "ui/UIManager.h"
 
 eng::Task<void> Extensions::ToAwaitable(eng::TweenHandle tween, eng::CancellationToken cancellationToken) {
     if (!tween.IsActive()) co_return;
@@ -88,4 +95,118 @@ std::string Extensions::FindStringInsideBrackets(std::string_view value) {
     std::smatch match;
     if (!std::regex_search(text, match, pattern)) return {};
     return match[1].str();
+}
+
+eng::Vec3 Extensions::GetWorldPosition(const eng::RectTransform* rect, float worldDepth) {
+    if (!rect) return {};
+    ScreenManager* screen = Main::Screen();
+    eng::Camera* camera = screen ? screen->Camera() : eng::Camera::Main();
+    if (!camera) {
+        eng::Log::Error("[Extensions] Main camera not found!");
+        return {};
+    }
+    const eng::Vec3 position = rect->GetTransform().Position();
+    const eng::Canvas* canvas = rect->GetGameObject()->GetComponentInParent<eng::Canvas>();
+    if (!canvas || canvas->GetRenderMode() != eng::RenderMode::ScreenSpaceOverlay) return position;
+    const float depth = std::fabs(camera->GetTransform().Position().z - worldDepth);
+    return camera->ScreenToWorldPoint({position.x, position.y, depth});
+}
+
+eng::Vec3 Extensions::GetWorldPosition(const eng::Transform* transform, float worldDepth) {
+    if (!transform) return {};
+    if (const auto* rect = transform->GetGameObject()->GetComponent<eng::RectTransform>())
+        return GetWorldPosition(rect, worldDepth);
+    return transform->Position();
+}
+
+void Extensions::SetPopupToFront(UI_Popup* popup) {
+    if (UIManager* ui = Main::UI()) ui->SetPopupToFront(popup);
+}
+
+eng::Transform* Extensions::TryGetChild(const eng::Transform* transform, int index) {
+    return transform && index >= 0 && index < transform->ChildCount() ? transform->GetChild(index) : nullptr;
+}
+
+eng::Transform* Extensions::ResetLocal(eng::Transform* transform) {
+    transform->SetLocalPosition({0, 0, 0});
+    transform->SetLocalRotation({});
+    transform->SetLocalScale({1, 1, 1});
+    return transform;
+}
+
+eng::Transform* Extensions::ResetGlobal(eng::Transform* transform) {
+    transform->SetPosition({0, 0, 0});
+    transform->SetRotation({});
+    transform->SetLocalScale({1, 1, 1});
+    return transform;
+}
+
+eng::Transform* Extensions::SetPositionX(eng::Transform* transform, float x) {
+    transform->SetPosition(SetX(transform->Position(), x));
+    return transform;
+}
+
+eng::Transform* Extensions::SetPositionY(eng::Transform* transform, float y) {
+    transform->SetPosition(SetY(transform->Position(), y));
+    return transform;
+}
+
+eng::Transform* Extensions::SetPositionZ(eng::Transform* transform, float z) {
+    transform->SetPosition(SetZ(transform->Position(), z));
+    return transform;
+}
+
+void Extensions::FlipX(eng::Transform* transform, bool flip) {
+    const eng::Vec3 scale = transform->LocalScale();
+    transform->SetLocalScale({flip ? -std::fabs(scale.x) : std::fabs(scale.x), scale.y, scale.z});
+}
+
+void Extensions::FlipY(eng::Transform* transform, bool flip) {
+    const eng::Vec3 scale = transform->LocalScale();
+    transform->SetLocalScale({scale.x, flip ? -std::fabs(scale.y) : std::fabs(scale.y), scale.z});
+}
+
+void Extensions::SetWidth(eng::Graphic* graphic, float width) {
+    eng::RectTransform* rect = graphic->GetRectTransform();
+    rect->SetSizeDelta({width, rect->SizeDelta().y});
+}
+
+float Extensions::GetWidth(const eng::Graphic* graphic) {
+    return GetWidth(graphic->GetRectTransform());
+}
+
+float Extensions::GetWidth(const eng::RectTransform* rect) {
+    return rect->SizeDelta().x;
+}
+
+eng::RectTransform* Extensions::SetAnchoredPositionX(eng::RectTransform* rect, float x) {
+    rect->SetAnchoredPosition({x, rect->AnchoredPosition().y});
+    return rect;
+}
+
+eng::RectTransform* Extensions::SetAnchoredPositionY(eng::RectTransform* rect, float y) {
+    rect->SetAnchoredPosition({rect->AnchoredPosition().x, y});
+    return rect;
+}
+
+eng::RectTransform* Extensions::SetAnchoredPositionX(eng::Graphic* graphic, float x) {
+    return SetAnchoredPositionX(graphic->GetRectTransform(), x);
+}
+
+eng::RectTransform* Extensions::SetAnchoredPositionY(eng::Graphic* graphic, float y) {
+    return SetAnchoredPositionY(graphic->GetRectTransform(), y);
+}
+
+float Extensions::GetAnchoredPositionX(const eng::Graphic* graphic) {
+    return graphic->GetRectTransform()->AnchoredPosition().x;
+}
+
+eng::Graphic* Extensions::SetAlpha(eng::Graphic* graphic, float a) {
+    graphic->SetColor(SetAlpha(graphic->GetColor(), a));
+    return graphic;
+}
+
+eng::Vec3 Extensions::ToWorldPosition(eng::Vec2 vector, float z) {
+    eng::Camera* camera = eng::Camera::Main();
+    return camera ? camera->ScreenToWorldPoint({vector.x, vector.y, z}) : eng::Vec3(vector.x, vector.y, z);
 }

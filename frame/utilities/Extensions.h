@@ -19,6 +19,12 @@
 #include "engine/tween/TweenHandle.h"
 #include "frame/utilities/Utilities.h"
 
+namespace eng {
+class Graphic;
+class RectTransform;
+} // namespace eng
+class UI_Popup;
+
 /// Collections are std::vector (fixed arrays and growable lists alike). Random draws come from the game's
 /// shared generator; integer draws from a to b include both ends. Operations on an empty collection that have
 /// no element to give log an error and give T{} instead.
@@ -254,6 +260,8 @@ public:
     static eng::Vec2 ToVector2(int i) { return ToVector2(float(i)); }
     static eng::Vec2 xz(eng::Vec3 v) { return {v.x, v.z}; }
     static eng::Vec2 xy(eng::Vec3 v) { return {v.x, v.y}; }
+    static eng::Vec3 xyz(eng::Vec4 v) { return {v.x, v.y, v.z}; }
+    static eng::Vec2 xy(eng::Vec4 v) { return {v.x, v.y}; }
     /// A point on the horizontal circle (x-z plane) around the position: radius drawn from min to max, then a
     /// whole angle from 0 to 359 taken as radians.
     static eng::Vec3 GetRandomPositionAroundObject(eng::Vec3 position, float minRadius, float maxRadius);
@@ -278,6 +286,41 @@ public:
     static float SetRandomSign(float value);
     static double SetRandomSign(double value);
 
+    // Transforms and screen elements.
+
+    /// The world position of a screen element: under a screen-overlay canvas its pixel position converted by
+    /// the screen manager's camera at the distance |camera z - worldDepth|, else its own world position;
+    /// (0, 0, 0) with the error "[Extensions] Main camera not found!" when there is no camera.
+    static eng::Vec3 GetWorldPosition(const eng::RectTransform* rect, float worldDepth);
+    /// The screen element form for a transform that has a rectangle, else the transform's world position.
+    static eng::Vec3 GetWorldPosition(const eng::Transform* transform, float worldDepth);
+    /// Brings an open popup to the front of the popup manager's list; a popup that is not open stays.
+    static void SetPopupToFront(UI_Popup* popup);
+
+    /// The child at index, or null past the last child.
+    static eng::Transform* TryGetChild(const eng::Transform* transform, int index);
+    static eng::Transform* ResetLocal(eng::Transform* transform);
+    static eng::Transform* ResetGlobal(eng::Transform* transform);
+    /// Replace one component of the world position.
+    static eng::Transform* SetPositionX(eng::Transform* transform, float x);
+    static eng::Transform* SetPositionY(eng::Transform* transform, float y);
+    static eng::Transform* SetPositionZ(eng::Transform* transform, float z);
+    /// Local scale x (y) made negative when flip, positive otherwise.
+    static void FlipX(eng::Transform* transform, bool flip);
+    static void FlipY(eng::Transform* transform, bool flip);
+    static void SetWidth(eng::Graphic* graphic, float width);
+    static float GetWidth(const eng::Graphic* graphic);
+    static float GetWidth(const eng::RectTransform* rect);
+    static eng::RectTransform* SetAnchoredPositionX(eng::RectTransform* rect, float x);
+    static eng::RectTransform* SetAnchoredPositionY(eng::RectTransform* rect, float y);
+    static eng::RectTransform* SetAnchoredPositionX(eng::Graphic* graphic, float x);
+    static eng::RectTransform* SetAnchoredPositionY(eng::Graphic* graphic, float y);
+    static float GetAnchoredPositionX(const eng::Graphic* graphic);
+    /// The element's colour with alpha a.
+    static eng::Graphic* SetAlpha(eng::Graphic* graphic, float a);
+    /// The main camera's screen-to-world conversion of (x, y, z); the point itself without a camera.
+    static eng::Vec3 ToWorldPosition(eng::Vec2 vector, float z);
+
     // Texts.
 
     /// A space between a lower-case letter and the upper-case letter after it ("HelloWorld" gives "Hello
@@ -286,6 +329,17 @@ public:
     /// The text between the first '[' and the last ']' after it with no ')' in between; empty when there is
     /// none.
     static std::string FindStringInsideBrackets(std::string_view value);
+
+    /// `value` as a member name (letter case always ignored, whatever ignoreCase says) or a number of T;
+    /// defaultValue for empty text, and with an error log for text that reads as neither.
+    template <class T> static T ToEnum(std::string_view value, bool ignoreCase, T defaultValue) {
+        static_assert(std::is_enum_v<T>, "T must be an enumerated type");
+        (void)ignoreCase;
+        if (value.empty()) return defaultValue;
+        if (auto member = Utilities::ReadEnum<T>(value)) return *member;
+        eng::Log::ErrorF("[Extensions] ToEnum: '{}' is no member of {}", value, EnumInfo<T>::NAME);
+        return defaultValue;
+    }
 
 private:
     template <class T> static T Empty(const char* operation) {

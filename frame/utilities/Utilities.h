@@ -1,13 +1,21 @@
 #pragma once
 /// Finding components among an object's children by child name, getting or adding components, removing
 /// children, and reading bounded integers from text.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "engine/base/Parse.h"
+#include "engine/base/Utf8.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "frame/utilities/Enums.h"
 
 class Utilities {
 public:
@@ -52,6 +60,32 @@ public:
     /// gives 0 and adds "<name>: not an integer ('<text>')".
     static int ParseInt(std::string_view name, std::string_view text, int min, int max,
                         std::vector<std::string>& errors);
+
+    /// `text` as a member name (any letter case) or a number of the enumeration T. A number that is no
+    /// declared member is still returned and "<name>: undefined enum value '<n>'" added to `errors`; text
+    /// that reads as neither gives the zero value and adds "<name>: invalid enum text '<text>'".
+    template <class T>
+    static T ParseEnum(std::string_view name, std::string_view text, std::vector<std::string>& errors) {
+        std::optional<T> value = ReadEnum<T>(text);
+        if (!value) {
+            errors.push_back(fmt::format("{}: invalid enum text '{}'", name, text));
+            return T{};
+        }
+        if (!Enums::IsDefined(*value))
+            errors.push_back(fmt::format("{}: undefined enum value '{}'", name, Enums::ToString(*value)));
+        return *value;
+    }
+
+    /// Blank-trimmed text as a member name of T in any letter case, or as a decimal number of T's
+    /// underlying type (declared or not); none otherwise.
+    template <class T> static std::optional<T> ReadEnum(std::string_view text) {
+        static_assert(std::is_enum_v<T>);
+        if (auto member = Enums::FromName<T>(eng::Trim(text), true)) return member;
+        std::optional<int64_t> number = eng::ParseInt64(text);
+        using U = std::underlying_type_t<T>;
+        if (!number || int64_t(U(*number)) != *number) return std::nullopt;
+        return static_cast<T>(U(*number));
+    }
 
 private:
     template <class T> static T* FirstInSubtree(const eng::GameObject& object, std::string_view name) {

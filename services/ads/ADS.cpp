@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "engine/async/FrameWaits.h"
 #include "engine/async/Task.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
@@ -150,6 +151,7 @@ void ADS::ShowRewardVideo(Callback callback) {
     }
     _rewardedCallback = std::move(callback);
     _waitingForRewardVideoCallback = true;
+    StartResultWatch(true);
     if (!IsMonetizationReady()) {
         eng::Log::Info("[ADS] Monetization is not activated or not configured.");
         ExecuteRewardVideoCallback(false);
@@ -185,6 +187,7 @@ void ADS::ShowInterstitial(Callback callback, bool ignoreCondition) {
     }
     _interstitialCallback = std::move(callback);
     _waitingForInterstitialCallback = true;
+    StartResultWatch(false);
     if (!IsMonetizationReady()) {
         ExecuteInterstitialCallback(false);
         return;
@@ -281,6 +284,35 @@ void ADS::ShowAppOpen() {
     }
 }
 
+void ADS::StartResultWatch(bool rewarded) {
+    uint64_t request = rewarded ? ++_rewardedRequest : ++_interstitialRequest;
+    if (!_resultWatches) _resultWatches = std::make_unique<eng::CancellationSource>();
+    WatchResult(rewarded, request, _resultWatches->Token()).Forget("ADS result watch");
+}
+
+eng::Task<> ADS::WatchResult(bool rewarded, uint64_t request, eng::CancellationToken stop) {
+    auto pending = [rewarded, request] {
+        return rewarded ? _waitingForRewardVideoCallback && _rewardedRequest == request
+                        : _waitingForInterstitialCallback && _interstitialRequest == request;
+    };
+    const double deadline = eng::Time::UnscaledTime() + RESULT_TIMEOUT_SECONDS;
+    std::function<bool()> settled = [pending, deadline] {
+        return !pending() || eng::Time::UnscaledTime() >= deadline;
+    };
+    try {
+        co_await eng::WaitUntil(settled, stop);
+    } catch (const eng::OperationCanceledException&) {
+        co_return;
+    }
+    if (!pending()) co_return;
+    eng::Log::WarningF("[ADS] No result for the {} within {} s; it is answered as failed.",
+                       rewarded ? "rewarded ad" : "interstitial", RESULT_TIMEOUT_SECONDS);
+    if (rewarded)
+        ExecuteRewardVideoCallback(false);
+    else
+        ExecuteInterstitialCallback(false);
+}
+
 void ADS::CallEventInMainThread(std::function<void()> callback) {
     if (callback) _mainThreadEvents.push_back(std::move(callback));
 }
@@ -334,6 +366,8 @@ void ADS::UpdateProcess() {
 void ADS::ResetForTests() {
     if (_startStop) _startStop->Cancel();
     _startStop.reset();
+    if (_resultWatches) _resultWatches->Cancel();
+    _resultWatches.reset();
     if (AdsEventDispatcher* dispatcher = _dispatcher.Get())
         eng::GameObject::DestroyImmediate(dispatcher->GetGameObject());
     _dispatcher.Reset();

@@ -1,10 +1,12 @@
 #pragma once
 /// The ad layer's front door: every ad request of the game, with its result delivered on the frame loop.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "engine/async/Task.h"
 #include "engine/base/Cancellation.h"
 #include "engine/core/Object.h"
 #include "services/ads/AdProviderType.h"
@@ -18,10 +20,15 @@ class AdsEventDispatcher;
 /// Every request is answered exactly once, never inside the caller's call: the result is queued and run by
 /// the per-frame dispatcher. A request of a kind (rewarded or interstitial) while one of that kind waits for
 /// its result is refused with false; the result is bound to its request when it is queued. Refusals,
-/// exceptions while a request starts and a provider without a loaded channel all answer false. Main thread.
+/// exceptions while a request starts and a provider without a loaded channel all answer false, and so does
+/// a request whose result has not come within RESULT_TIMEOUT_SECONDS, so one lost outcome does not refuse
+/// every later ad. Main thread.
 class ADS {
 public:
     using Callback = std::function<void(bool isSuccess)>;
+
+    /// Game seconds (unscaled; a paused game does not count) a request may wait for its result.
+    static constexpr double RESULT_TIMEOUT_SECONDS = 60;
 
     /// Once only: keeps the ads settings of `monetizationSetting` and, when there are some, sets up the
     /// providers and starts them in the background (without, requests are refused). Monetization::Configure
@@ -90,6 +97,9 @@ private:
     /// `answer(false)` ends the request when the delayed show does not start. `what` names the ad in logs.
     static void ShowAfterDelay(DelayHandle& routine, std::function<void()> show, void (*answer)(bool),
                                const char* what);
+    /// Answers the request false when it is still waiting once the time-out has run.
+    static eng::Task<> WatchResult(bool rewarded, uint64_t request, eng::CancellationToken stop);
+    static void StartResultWatch(bool rewarded);
     static bool IsMonetizationReady();
     static double Now();
 
@@ -110,6 +120,10 @@ private:
     static inline bool _waitingForRewardVideoCallback = false;
     static inline std::vector<std::function<void()>> _mainThreadEvents;
     static inline eng::WeakRef<AdsEventDispatcher> _dispatcher;
+    /// Counts the requests of each kind, so a watch only answers the request it was started for.
+    static inline uint64_t _rewardedRequest = 0;
+    static inline uint64_t _interstitialRequest = 0;
+    static inline std::unique_ptr<eng::CancellationSource> _resultWatches;
     /// Cancelled by ResetForTests so a running provider start ends with the configuration it belonged to.
     static inline std::unique_ptr<eng::CancellationSource> _startStop;
 };

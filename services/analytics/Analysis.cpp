@@ -38,11 +38,22 @@ void Analysis::LogIAPEvent(const std::string& storeKey, const sdk::PurchaseRecor
         eng::Log::Warning("[Analysis] A purchase without product data is skipped.");
         return;
     }
-    if (!purchase.transactionId.empty() && !_reportedTransactions.insert(purchase.transactionId).second) {
+    if (!purchase.transactionId.empty() && !MarkReported(purchase.transactionId)) {
         eng::Log::InfoF("[Analysis] The purchase of {} was reported already.", purchase.product.id);
         return;
     }
     _presenter->LogIAPEvent(AnalysisServiceFactory::CreateIAPEventData(storeKey, purchase));
+}
+
+bool Analysis::MarkReported(const std::string& transactionId) {
+    if (!_reportedTransactions) {
+        _reportedTransactions = std::make_unique<eng::KeyValueTable>(REPORTED_FILE);
+        _reportedTransactions->Load();
+    }
+    if (_reportedTransactions->Has(transactionId)) return false;
+    _reportedTransactions->SetInt(transactionId, 1);
+    (void)_reportedTransactions->Save();
+    return true;
 }
 
 void Analysis::LogMediationRevenue(const sdk::AdInfo& adInfo, AdvertisementType adType) {
@@ -55,5 +66,5 @@ void Analysis::ResetForTests() {
         eng::GameObject::DestroyImmediate(dispatcher->GetGameObject());
     _dispatcher.Reset();
     _presenter.reset();
-    _reportedTransactions.clear();
+    _reportedTransactions.reset();
 }

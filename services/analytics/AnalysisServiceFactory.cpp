@@ -16,10 +16,10 @@ EventData AnalysisServiceFactory::CreateEventData(const std::string& eventName,
 
 IAPEventData AnalysisServiceFactory::CreateIAPEventData(const std::string& storeKey,
                                                         const sdk::PurchaseRecord& purchase) {
-    const std::string& priceText = purchase.product.metadata.priceText;
-    sdk::Properties attributes = {{"Revenue", priceText}};
+    const sdk::ProductMetadata& paid = purchase.product.metadata;
+    sdk::Properties attributes = {{"Revenue", paid.price.ToDouble()}, {"Currency", paid.isoCurrencyCode}};
     return IAPEventData::Builder(storeKey, purchase.product)
-        .SetRevenue(priceText)
+        .SetRevenue(paid.price, paid.isoCurrencyCode)
         .SetAttributes(std::move(attributes))
         .Build();
 }

@@ -17,7 +17,8 @@ void AppMetricsService::LogIAPEvent(const IAPEventData& data) {
     sdk::Sdk::AppAnalytics().LogEvent(IAP_EVENT,
                                       {{sdk::IAppAnalytics::PARAMETER_AD_PLATFORM, data.StoreKey()},
                                        {sdk::IAppAnalytics::PARAMETER_ITEM_NAME, data.ProductId()},
-                                       {sdk::IAppAnalytics::EVENT_PURCHASE, data.Revenue()}});
+                                       {"value", data.Revenue().ToDouble()},
+                                       {"currency", data.Currency()}});
 }
 
 void AppMetricsService::LogAdRevenue(const AdRevenueData& data) {

@@ -10,7 +10,8 @@ public:
 
     /// Without a value the event alone; else one text parameter named like the event, holding the value.
     void LogEvent(const EventData& data) override;
-    /// "in_app_purchase" with the store key, product id and price text under the SDK's standard names.
+    /// "in_app_purchase" with the store key and product id under the SDK's standard names, then "value" (the
+    /// price paid) and "currency".
     void LogIAPEvent(const IAPEventData& data) override;
     /// "ad_impression": seven parameters, or five when the revenue carries a precision label.
     void LogAdRevenue(const AdRevenueData& data) override;

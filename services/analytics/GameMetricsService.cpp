@@ -1,5 +1,7 @@
 #include "services/analytics/GameMetricsService.h"
 
+#include <cmath>
+#include <set>
 #include <stdexcept>
 
 #include "engine/base/Utf8.h"
@@ -28,9 +30,25 @@ void GameMetricsService::LogEvent(const EventData& data) {
     sdk::Sdk::GameMetrics().DesignEvent(id);
 }
 
+int GameMetricsService::MinorUnitDigits(const std::string& currency) {
+    static const std::set<std::string, std::less<>> none = {"BIF", "CLP", "DJF", "GNF", "ISK", "JPY",
+                                                            "KMF", "KRW", "PYG", "RWF", "UGX", "UYI",
+                                                            "VND", "VUV", "XAF", "XOF", "XPF"};
+    static const std::set<std::string, std::less<>> three = {"BHD", "IQD", "JOD", "KWD", "LYD", "OMR", "TND"};
+    if (none.contains(currency)) return 0;
+    if (three.contains(currency)) return 3;
+    return 2;
+}
+
+int64_t GameMetricsService::ToMinorUnits(const eng::Decimal& amount, const std::string& currency) {
+    const double scale = std::pow(10.0, MinorUnitDigits(currency));
+    return std::llround(amount.ToDouble() * scale);
+}
+
 void GameMetricsService::LogIAPEvent(const IAPEventData& data) {
-    sdk::Sdk::GameMetrics().BusinessEvent("USD", 1, sdk::ProductTypeName(data.Product().type),
-                                          data.ProductId(), data.StoreKey(), data.Attributes(), false);
+    sdk::Sdk::GameMetrics().BusinessEvent(data.Currency(), ToMinorUnits(data.Revenue(), data.Currency()),
+                                          sdk::ProductTypeName(data.Product().type), data.ProductId(),
+                                          data.StoreKey(), data.Attributes(), false);
 }
 
 void GameMetricsService::LogAdRevenue(const AdRevenueData& data) {

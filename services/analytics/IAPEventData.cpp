@@ -1,7 +1,8 @@
 #include "services/analytics/IAPEventData.h"
 
-IAPEventData::Builder& IAPEventData::Builder::SetRevenue(std::string revenue) {
-    Revenue = std::move(revenue);
+IAPEventData::Builder& IAPEventData::Builder::SetRevenue(eng::Decimal revenue, std::string currency) {
+    Revenue = revenue;
+    Currency = std::move(currency);
     return *this;
 }
 
@@ -21,6 +22,7 @@ IAPEventData IAPEventData::Builder::Build() const {
     data._storeKey = StoreKey;
     data._product = Product;
     data._revenue = Revenue;
+    data._currency = Currency;
     data._productId = Product.id;
     data._attributes = Attributes.is_object() ? Attributes : sdk::NoProperties();
     return data;

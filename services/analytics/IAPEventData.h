@@ -1,7 +1,9 @@
 #pragma once
-/// One completed purchase for the analytics services: store, product, localized price text and attributes.
+/// One completed purchase for the analytics services: store, product, the price paid with its currency and
+/// attributes.
 #include <string>
 
+#include "engine/base/Decimal.h"
 #include "sdk/Properties.h"
 #include "sdk/Store.h"
 
@@ -13,8 +15,10 @@ public:
 
     const std::string& StoreKey() const { return _storeKey; }
     const sdk::Product& Product() const { return _product; }
-    /// The localized price text, as the store shows it.
-    const std::string& Revenue() const { return _revenue; }
+    /// The price paid, in the store's currency.
+    const eng::Decimal& Revenue() const { return _revenue; }
+    /// ISO 4217 code of the revenue's currency.
+    const std::string& Currency() const { return _currency; }
     const std::string& ProductId() const { return _productId; }
     const sdk::Properties& Attributes() const { return _attributes; }
 
@@ -22,7 +26,8 @@ private:
     IAPEventData() = default;
     std::string _storeKey;
     sdk::Product _product;
-    std::string _revenue;
+    eng::Decimal _revenue;
+    std::string _currency;
     std::string _productId;
     sdk::Properties _attributes = sdk::NoProperties();
 };
@@ -32,7 +37,7 @@ public:
     Builder(std::string storeKey, sdk::Product product)
         : StoreKey(std::move(storeKey)), Product(std::move(product)) {}
 
-    Builder& SetRevenue(std::string revenue);
+    Builder& SetRevenue(eng::Decimal revenue, std::string currency);
     /// A JSON null stands for no map.
     Builder& SetAttributes(sdk::Properties attributes);
     /// Creates the map when there is none; a key added again keeps the later value.
@@ -42,6 +47,7 @@ public:
 
     std::string StoreKey;
     sdk::Product Product;
-    std::string Revenue;
+    eng::Decimal Revenue;
+    std::string Currency;
     sdk::Properties Attributes = sdk::NoProperties();
 };

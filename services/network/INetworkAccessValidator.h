@@ -9,4 +9,7 @@ class INetworkAccessValidator {
 public:
     virtual ~INetworkAccessValidator() = default;
     virtual eng::Task<bool> ValidateAccessAsync(eng::CancellationToken cancellationToken = {}) = 0;
+    /// False when the device cannot run this kind of check at all (not a sign of a missing network): the
+    /// checker then leaves it out.
+    virtual bool IsAvailable() const { return true; }
 };

@@ -165,8 +165,15 @@ eng::Task<bool> NetworkManager::RequestIsConnectedInternal(NetworkValidationType
     std::vector<eng::Task<bool>> checks;
     if (HasValidation(type, NetworkValidationType::Http))
         checks.push_back(Validator(NetworkValidationType::Http)->ValidateAccessAsync(cancellationToken));
-    if (HasValidation(type, NetworkValidationType::Ping))
-        checks.push_back(Validator(NetworkValidationType::Ping)->ValidateAccessAsync(cancellationToken));
+    if (HasValidation(type, NetworkValidationType::Ping)) {
+        // Without permission to send echo requests the ping check is left out and the others decide.
+        std::shared_ptr<INetworkAccessValidator> ping = Validator(NetworkValidationType::Ping);
+        if (ping->IsAvailable())
+            checks.push_back(ping->ValidateAccessAsync(cancellationToken));
+        else if (Config()->IsVerboseLog())
+            eng::Log::Info(
+                "[NetworkManager] ICMP ping is unavailable on this device; the ping check is skipped");
+    }
     if (checks.empty()) {
         Call(onSucceeded);
         NetworkConnectionManager::UpdateConnectionStatus(true, true);

@@ -22,6 +22,10 @@ eng::Task<bool> PingAccessValidator::ValidateAccessAsync(eng::CancellationToken 
                                                cancellationToken);
 }
 
+bool PingAccessValidator::IsAvailable() const {
+    return eng::NetProbes::Ping()->IsAvailable();
+}
+
 eng::Task<bool> PingAccessValidator::TryAllHosts(std::vector<std::string> hosts, int timeout,
                                                  eng::CancellationToken token) {
     for (const std::string& host : hosts)

@@ -16,6 +16,8 @@ public:
     /// True as soon as one attempt gets a reply from one host; false when the budget or the token ends the
     /// repetition first.
     eng::Task<bool> ValidateAccessAsync(eng::CancellationToken cancellationToken = {}) override;
+    /// The system lets the game send echo requests (a raw or a datagram ICMP socket).
+    bool IsAvailable() const override;
 
 private:
     static eng::Task<bool> TryAllHosts(std::vector<std::string> hosts, int timeout,

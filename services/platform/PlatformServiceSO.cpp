@@ -9,6 +9,13 @@
 #include "services/platform/PlatformGameMetricsSO.h"
 #include "services/platform/PlatformMediationSO.h"
 
+void PlatformServiceSO::RegisterTypes() {
+    PlatformAppMetricsSO::RegisterType();
+    PlatformMediationSO::RegisterType();
+    PlatformGameMetricsSO::RegisterType();
+    PlatformAttributionSO::RegisterType();
+}
+
 void PlatformServiceSO::LoadShippedAssets() {
     PlatformAppMetricsSO::LoadShipped();
     PlatformMediationSO::LoadShipped();

@@ -15,6 +15,11 @@ public:
     /// Loads the four shipped SDK start-up assets from "Platform/" and registers each as the instance of its
     /// class, as enabling a loaded asset does. Missing files are logged.
     static void LoadShippedAssets();
+    /// Makes the four asset classes readable from settings files.
+    static void RegisterTypes();
+
+    /// Registers this asset as the instance of its class (what enabling a loaded asset does).
+    virtual void Enable() = 0;
 
 protected:
     /// The template at `templatePath` in the resources folder, built and kept across scene loads under

@@ -18,7 +18,7 @@ public:
     virtual bool Initialized() const { return _isInitialized; }
 
     /// Registers this instance as the one of class T (what enabling a loaded asset does).
-    void Enable() {
+    void Enable() override {
         auto self = std::static_pointer_cast<T>(weak_from_this().lock());
         if (!self) return;
         std::lock_guard lock(Lock());

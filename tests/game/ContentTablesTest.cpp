@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -31,6 +32,7 @@
 #include "data/ParadeDataSO.h"
 #include "data/PassDataSO.h"
 #include "engine/base/Csv.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "tests/game/data/DataPrinters.h"
 
@@ -708,3 +710,49 @@ TEST_F(ContentTables, ItemAndCharacterNamesInEveryLocale) {
 }
 
 } // namespace
+
+namespace {
+
+/// The board item an object of a prefab shows: "item_{group}_{value}" of the first image sprite under it.
+std::optional<std::pair<int, int>> ShownItem(const eng::Json& node) {
+    if (const auto comps = node.find("components"); comps != node.end())
+        for (const eng::Json& c : *comps) {
+            std::smatch m;
+            const std::string sprite = c.value("sprite", std::string());
+            static const std::regex ITEM(R"(item_(\d+)_(\d+))");
+            if (std::regex_match(sprite, m, ITEM)) return std::pair{std::stoi(m[1]), std::stoi(m[2])};
+        }
+    if (const auto children = node.find("children"); children != node.end())
+        for (const eng::Json& child : *children)
+            if (auto shown = ShownItem(child)) return shown;
+    return std::nullopt;
+}
+
+const eng::Json* FindNode(const eng::Json& node, std::string_view name) {
+    if (node.value("name", std::string()) == name) return &node;
+    if (const auto children = node.find("children"); children != node.end())
+        for (const eng::Json& child : *children)
+            if (const eng::Json* found = FindNode(child, name)) return found;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(ContentTables, TheLoadingCardShowsARecipeTheItemTableMakes) {
+    std::ifstream file(std::string(QH_ASSETS_DIR) + "/prefabs/UI_Loader.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    auto loader = eng::ParseJson(text.str());
+    ASSERT_TRUE(loader.Ok());
+    const eng::Json* a = FindNode(loader.Value(), "From_A");
+    const eng::Json* b = FindNode(loader.Value(), "From_B");
+    const eng::Json* result = FindNode(loader.Value(), "Result");
+    ASSERT_TRUE(a && b && result);
+    const auto shownA = ShownItem(*a), shownB = ShownItem(*b), shownResult = ShownItem(*result);
+    ASSERT_TRUE(shownA && shownB && shownResult);
+    EXPECT_EQ(*shownA, *shownB) << "two of the same item merge";
+    const BoardItemProperty* made = items->GetProperty(shownA->first, shownA->second + 1);
+    ASSERT_NE(made, nullptr) << "the item on the card has a next level";
+    EXPECT_EQ(*shownResult, std::pair(made->group, made->value))
+        << "a merge makes the next level of the group";
+}

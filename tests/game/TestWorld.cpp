@@ -21,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/net/NetProbes.h"
 #include "engine/testing/Harness.h"
+#include "features/RouletteChecker.h"
 #include "frame/boot/MainInitializer.h"
 #include "frame/boot/ProjectWorkflowSO.h"
 #include "frame/managers/FrameRecords.h"
@@ -31,7 +32,12 @@
 #include "frame/managers/RemoteConfig.h"
 #include "frame/managers/VersionUpdateChecker.h"
 #include "frame/scenes/SceneBase.h"
+#include "hud/BoardGuideHost.h"
+#include "hud/GameSceneTutorial.h"
+#include "hud/MetaSceneTutorial.h"
 #include "hud/UI_GameBottom.h"
+#include "meta/MetaScene.h"
+#include "meta/MetaSceneServices.h"
 #include "sdk/Sdk.h"
 #include "services/ads/ADS.h"
 #include "services/ads/ADSCallback.h"
@@ -48,7 +54,9 @@
 #include "services/platform/PlatformGameMetricsSO.h"
 #include "services/platform/PlatformMediationSO.h"
 #include "services/platform/PlatformSdkSettings.h"
+#include "services/store/IAPCallback.h"
 #include "ui/GenerateCellsFromData.h"
+#include "ui/UI_IAPButton.h"
 #include "ui/UiServices.h"
 #include "uimodule/components/EventBtn.h"
 #include "uimodule/time/TimeController.h"
@@ -114,8 +122,16 @@ void TestWorld::ResetGlobals() {
     GameScene::screen = {};
     UI_InventoryButton::openInventory = {};
     UI_InventoryButton::isInventoryUnlocked = {};
+    MetaScene::makeTutorial = {};
     UiServices::Reset();
     GenerateCellsFromData::copyCell = {};
+
+    // The store and the feature popups.
+    IAPCallback::ResetForTests();
+    UI_IAPButton::OnPurchaseComplete.Clear();
+    UI_IAPButton::LastEnabledButton().clear();
+    RouletteChecker::ResetForTests();
+    MetaSceneServices::ResetForTests();
 
     // The platform services.
     ADS::ResetForTests();

@@ -85,6 +85,7 @@ TEST_F(AnalyticsTest, AppAnalyticsEventsWithTextAndNumberParameters) {
 TEST_F(AnalyticsTest, AttributionStartsLaterAndNeverKeepsTheSecrets) {
     eng::LogCapture log;
     AttributionStandIn attribution;
+    // Verbose, so the log lines of each call are checked too.
     attribution.Start({"key-123456", "secret-abcdef", true, 3});
     EXPECT_FALSE(attribution.IsInitialized());
     Frame();
@@ -109,7 +110,9 @@ TEST_F(AnalyticsTest, AttributionStartsLaterAndNeverKeepsTheSecrets) {
     ExpectFileMatches(attribution.Recorder());
 
     std::string file = ReadWhole("analytics/attribution.jsonl");
-    for (const char* secret : {"key-123456", "secret-abcdef"}) {
+    EXPECT_TRUE(attribution.Recorder().Last("set_custom_user_id")->properties["user_id_set"].get<bool>());
+    EXPECT_EQ(attribution.CustomUserId(), "distinct-1");
+    for (const char* secret : {"key-123456", "secret-abcdef", "distinct-1"}) {
         EXPECT_EQ(file.find(secret), std::string::npos);
         EXPECT_FALSE(log.Contains(secret));
     }

@@ -3,9 +3,14 @@
 #include "engine/assets/PrefabAsset.h"
 #include "engine/assets/SettingsTypes.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/async/TaskScheduler.h"
+#include "engine/async/WorkerPool.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
+
+#include <chrono>
+#include <thread>
 
 namespace eng::test {
 namespace {
@@ -254,6 +259,40 @@ TEST_F(CatalogueTest, AKindWithoutALoaderChecksItsFileAndHoldsThePath) {
     ASSERT_TRUE(Assets::LoadLabel("base")->Succeeded());
     EXPECT_EQ(*Assets::Get<std::string>(AssetKind::AudioClip, "SFX_Spawn"),
               AssetRoots::GeneratedPath("audio/SFX_Spawn.wav"));
+}
+
+TEST_F(CatalogueTest, AtlasesDecodedOnAWorkerLoadWhileFramesGoOn) {
+    StartEngine();
+    WorkerPool pool(1);
+    TaskScheduler scheduler(&pool);
+    struct Current {
+        TaskScheduler* before = TaskScheduler::Current();
+        ~Current() { TaskScheduler::SetCurrent(before); }
+    } restore;
+    TaskScheduler::SetCurrent(&scheduler);
+    Assets::SetReadsOverlapFrames(true);
+    Assets::Initialize();
+    auto loadAndWait = [&](const std::string& label) {
+        auto op = Assets::LoadLabel(label);
+        for (int i = 0; i < 2000 && !op->IsDone(); ++i) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return op;
+    };
+    auto op = loadAndWait("base");
+    ASSERT_TRUE(op->IsDone());
+    EXPECT_TRUE(op->Succeeded());
+    ASSERT_NE(Assets::FindSprite("ICON_GOLD"), nullptr);
+    EXPECT_NE(Assets::FindSprite("ICON_GOLD")->texture, nullptr) << "the texture is made on the main thread";
+
+    // A damaged image fails the label as it does when read in the frame.
+    std::ofstream(AssetRoots::GeneratedPath("atlases/InGame.png"), std::ios::trunc) << "not an image";
+    auto broken = loadAndWait("InGame");
+    ASSERT_TRUE(broken->IsDone());
+    ASSERT_EQ(broken->Failures().size(), 1u);
+    EXPECT_EQ(broken->Failures()[0].kind, AssetKind::Atlas);
+    EXPECT_EQ(Assets::GetLabelState("InGame"), LabelState::Failed);
 }
 
 } // namespace

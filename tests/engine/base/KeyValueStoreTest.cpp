@@ -139,8 +139,23 @@ TEST_F(KeyValueStoreTest, SaveFailureIsLoggedAndReturned) {
     KeyValueStore::SetInt("a", 1);
     std::filesystem::create_directory(_folder.Path() + "/" + Files::TempNameFor("prefs.json"));
     LogCapture capture;
-    EXPECT_FALSE(KeyValueStore::Save().Ok());
+    EXPECT_TRUE(KeyValueStore::Save().Ok()) << "the save is handed to the store's writer thread";
+    EXPECT_FALSE(KeyValueStore::WaitForWrites().Ok());
     EXPECT_TRUE(capture.Contains("[KeyValueStore] Cannot save prefs.json"));
+}
+
+TEST_F(KeyValueStoreTest, SavesInQuickSuccessionLeaveTheLastOnDisk) {
+    // The writer may drop texts it had not started yet; the newest always reaches the file.
+    for (int i = 1; i <= 40; ++i) {
+        KeyValueStore::SetInt("count", i);
+        KeyValueStore::SetString("text", std::to_string(i));
+        ASSERT_TRUE(KeyValueStore::Save().Ok());
+    }
+    KeyValueStore::SetInt("count", 99);
+    ASSERT_TRUE(KeyValueStore::WaitForWrites().Ok());
+    KeyValueStore::ResetForTests();
+    EXPECT_EQ(KeyValueStore::GetInt("count"), 40) << "a change after the last save stays in memory";
+    EXPECT_EQ(KeyValueStore::GetString("text"), "40");
 }
 
 TEST(KeyValueTable, SeparateTablesUseTheirOwnFiles) {

@@ -261,7 +261,8 @@ TEST_F(TextLayoutTest, RichTextColours) {
         {"x</color>y", U"xy", {base, base}},
         {"<size=20>a", U"<size=20>a", std::vector<Color>(10, base)},
         {"<color=#12>a", U"<color=#12>a", std::vector<Color>(12, base)},
-        {"<color=red>a</color>", U"<color=red>a", std::vector<Color>(12, base)},
+        {"<color=red>a</color>b", U"ab", {red, base}},
+        {"<color=mauve>a", U"<color=mauve>a", std::vector<Color>(14, base)},
         {"a < b > c", U"a < b > c", std::vector<Color>(5, base)},
     };
     for (const Case& c : cases) {

@@ -63,6 +63,22 @@ TEST(ConvertValue, NumberRule) {
     }
 }
 
+TEST(ConvertValue, BigIntegersHaveNoWidthLimit) {
+    const std::pair<CsvValue, const char*> cases[] = {
+        {"123,456,789,012,345,678,901,234,567,890", "123456789012345678901234567890"},
+        {" -99999999999999999999999 ", "-99999999999999999999999"},
+        {"+7", "7"},
+        {CsvValue(int32_t(-5)), "-5"},
+        {"1.5", "0"},
+        {"--1", "0"},
+        {"", "0"},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text.Text());
+        EXPECT_EQ(ConvertValue::ToBigInt(text).get_str(), expected);
+    }
+}
+
 TEST(ConvertValue, MalformedNonBlankTextIsLoggedBlankTextIsNot) {
     eng::LogCapture capture;
     EXPECT_EQ(ConvertValue::ToInt("abc"), 0);

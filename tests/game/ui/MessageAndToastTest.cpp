@@ -137,14 +137,34 @@ TEST_F(ToastTest, AWorldPositionCentresTheToastOverItsScreenPoint) {
     // 96 pixels per unit on the 1920-pixel-high screen: (2, 3) is 192 and 288 reference units off the centre.
     EXPECT_EQ(toast->WorldToCanvasPosition({2, 3, 0}), (eng::Vec2{192, 288}));
     const eng::Vec2 size = toast->Body()->Size();
-    toast->SetText("+25", {2, 3, 0}, 301, false);
+    toast->SetText("+25", {1, 3, 0}, 301, false);
     EXPECT_EQ(toast->Body()->AnchorMin(), (eng::Vec2{0.5f, 0.5f}));
-    EXPECT_EQ(toast->Body()->AnchoredPosition(), (eng::Vec2{192, 288}));
+    EXPECT_EQ(toast->Body()->AnchoredPosition(), (eng::Vec2{96, 288}));
+    // Over an item at the board's edge the box moves in until it fits the 1080-unit canvas.
+    toast->SetText("Tap again to make an item!", {5, 3, 0}, 301, false);
+    EXPECT_FLOAT_EQ(toast->Body()->AnchoredPosition().x, (1080 - size.x) / 2);
     EXPECT_EQ(toast->Body()->Size(), size);
     EXPECT_FALSE(toast->GetGameObject()->FindChild("BG")->ActiveSelf());
     // Exactly the origin counts as no position: the band.
     toast->SetText("band", {0, 0, 0}, 301, false);
     EXPECT_EQ(toast->Body()->AnchorMax(), (eng::Vec2{1, 0.5f}));
+}
+
+TEST(ToastPlacement, ABoxIsMovedInJustEnoughToStayOnTheCanvas) {
+    struct Case {
+        eng::Vec2 centre, box, expected;
+    };
+    const eng::Vec2 canvas{1080, 1920};
+    for (const Case& c : {
+             Case{{100, 0}, {820, 132}, {100, 0}},   // fits as it is
+             Case{{480, 0}, {820, 132}, {130, 0}},   // right edge
+             Case{{-500, 0}, {820, 132}, {-130, 0}}, // left edge
+             Case{{0, 950}, {820, 132}, {0, 894}},   // top edge
+             Case{{300, 0}, {1200, 132}, {0, 0}},    // wider than the canvas: centred
+         }) {
+        EXPECT_EQ(UI_ToastMessage::ClampInside(c.centre, c.box, canvas), c.expected)
+            << c.centre.x << "," << c.centre.y;
+    }
 }
 
 TEST_F(ToastTest, ANewTextRestartsFromTransparent) {

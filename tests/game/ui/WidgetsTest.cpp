@@ -169,6 +169,30 @@ TEST_F(WidgetsTest, CellsFromDataReuseCopyAndHide) {
     }
 }
 
+TEST_F(WidgetsTest, UntypedCellsCopyTheFirstSlotAndHideTheRest) {
+    eng::GameObject* list = Container();
+    Plain(list, "Header");
+    Cell(list);
+    Cell(list);
+    const GenerateCellsFromData generator(1, 0);
+    auto cells = generator.Generate(&list->GetTransform(), 4);
+    ASSERT_EQ(cells.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(cells[size_t(i)], list->GetTransform().GetChild(1 + i));
+        EXPECT_EQ(cells[size_t(i)]->GetGameObject()->GetName(), "cell_" + std::to_string(i));
+        EXPECT_NE(cells[size_t(i)]->GetGameObject()->GetComponent<RewardItemCell>(), nullptr);
+    }
+    EXPECT_EQ(generator.FindFirstValidTemplate<RewardItemCell>(&list->GetTransform()),
+              cells[0]->GetGameObject()->GetComponent<RewardItemCell>());
+    ASSERT_EQ(generator.Generate(&list->GetTransform(), 1).size(), 1u);
+    for (int k = 1; k < 4; ++k)
+        EXPECT_FALSE(cells[size_t(k)]->GetGameObject()->ActiveSelf());
+
+    eng::LogCapture log;
+    EXPECT_TRUE(GenerateCellsFromData().Generate(&Container()->GetTransform(), 1).empty());
+    EXPECT_TRUE(log.Contains("no cell to copy"));
+}
+
 TEST_F(WidgetsTest, CellsFromDataReportMissingCells) {
     eng::LogCapture log;
     eng::GameObject* empty = Container();

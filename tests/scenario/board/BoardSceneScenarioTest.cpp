@@ -23,6 +23,8 @@
 #include "data/Prefs/PlayPrefs.h"
 #include "frame/managers/EventManager.h"
 #include "tests/game/frame/boot/BootFixture.h"
+#include "ui/UI_MessagePopup.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -100,18 +102,29 @@ TEST_F(BoardSceneScenario, TheFirstBoardIsTheStartingBoardAndARestartBringsItBac
     EXPECT_TRUE(Logs().Errors().empty()) << Logs().Errors().front().text;
 }
 
-TEST_F(BoardSceneScenario, ABoardThatCannotBeBuiltStaysBehindTheOverlay) {
-    GameScene::screen.open = [](GameScene&) -> UI_Scene* { throw std::runtime_error("no screen"); };
+TEST_F(BoardSceneScenario, ABoardThatCannotBeBuiltSaysSoAndEachRetryTriesAgain) {
+    int tries = 0;
+    GameScene::screen.open = [&](GameScene&) -> UI_Scene* {
+        ++tries;
+        throw std::runtime_error("no screen");
+    };
     ASSERT_TRUE(Boot());
     ASSERT_TRUE(
         StepUntil([&] { return Logs().Contains("[GameScene] Initialization error : no screen"); }, 30));
     StepFor(3);
     EXPECT_FALSE(Main::Scene()->IsReadyGameScene());
-    EXPECT_EQ(Loader()->CurrentLoadingType(), LoadingType::Transition);
-    EXPECT_TRUE(Loader()->IsShowing());
-    EXPECT_FLOAT_EQ(LoaderAlpha(), 1);
+    EXPECT_FALSE(Loader()->IsShowing()) << "no endless loading screen";
     EXPECT_EQ(InputController::Instance(), nullptr);
     EXPECT_TRUE(Tracked(GameScene::BOARD_ENTER_EVENT).empty());
+    UI_MessagePopup* popup = Main::UI()->GetPopup<UI_MessagePopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(tries, 1);
+
+    popup->Close();
+    StepFor(3);
+    EXPECT_EQ(tries, 2);
+    EXPECT_FALSE(Main::Scene()->IsReadyGameScene());
+    EXPECT_NE(Main::UI()->GetPopup<UI_MessagePopup>(), nullptr) << "a second failure asks again";
 }
 
 } // namespace

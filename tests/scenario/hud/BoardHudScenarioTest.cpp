@@ -13,31 +13,48 @@
 #include "board/model/BoardManager.h"
 #include "board/model/Cell.h"
 #include "board/model/Item.h"
+#include "board/model/ItemManager.h"
+#include "board/orders/CustomerQuestManager.h"
 #include "board/orders/Order.h"
 #include "board/orders/OrderCellObject.h"
 #include "board/orders/OrderManager.h"
+#include "board/scene/GameContentsManager.h"
+#include "data/BoardItemProperty.h"
+#include "data/CustomerQuestProperty.h"
 #include "data/DataManager.h"
 #include "data/Prefs/CurrencyPrefs.h"
 #include "data/Prefs/ItemStoragePrefs.h"
+#include "data/Prefs/OrderPrefs.h"
 #include "data/Prefs/PlayPrefs.h"
 #include "data/Prefs/Prefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "frame/managers/GameEvents.h"
 #include "frame/scenes/SceneManagerEx.h"
 #include "frame/utilities/Extensions.h"
 #include "hud/ItemCollector.h"
+#include "hud/ItemDisplay.h"
 #include "hud/UI_CurrencyInfo.h"
+#include "hud/UI_CustomerQuest.h"
+#include "hud/UI_CustomerQuest_Cell.h"
+#include "hud/UI_CustomerQuestCell.h"
+#include "hud/UI_EnergyBooster.h"
 #include "hud/UI_EnergyInfo.h"
 #include "hud/UI_GameScene.h"
 #include "hud/UI_LevelInfo.h"
 #include "hud/UI_OrderList.h"
 #include "hud/UI_OrderList_Orders.h"
+#include "hud/UI_SellButtons.h"
 #include "hud/UI_StorageCell.h"
+#include "hud/UI_TopButtons.h"
 #include "hud/UI_TopInfo.h"
 #include "tests/game/frame/boot/BootFixture.h"
+#include "ui/UI_Button.h"
 #include "ui/UI_Text.h"
+#include "ui/UIManager.h"
+#include <fmt/format.h>
 
 namespace {
 
@@ -56,6 +73,7 @@ protected:
         options.dataDir = dataDir;
         h = std::make_unique<eng::Harness>(options);
         GameStartup::RegisterTypes();
+        PastTheTutorials();
         GameStartup::SettleLookupsEachFrame(h->GetEngine());
     }
     ~BoardHudScenario() override {
@@ -92,6 +110,11 @@ protected:
             if (auto* card = row.GetChild(i)->GetGameObject()->GetComponent<OrderCellObject>())
                 if (card->GetGameObject()->ActiveSelf()) cards.push_back(card);
         return cards;
+    }
+
+    static bool Interactable(const UI_Button* button) {
+        const auto* b = button ? button->GetGameObject()->GetComponent<eng::Button>() : nullptr;
+        return b && b->Interactable();
     }
 
     UI_GameScene* screen = nullptr;
@@ -347,3 +370,112 @@ TEST_F(BoardHudScenario, TheLevelBadgeCountsUnclaimedRewardsAndTheTimerShowsBelo
 }
 
 } // namespace
+
+TEST_F(BoardHudScenario, ACustomerQuestOpensItsPopupGetsACellTakesItemsAndEndsWithItsRewards) {
+    CustomerQuestManager* quests = Main::CustomerQuest();
+    UI_OrderList* strip = screen->OrderList();
+    ASSERT_NE(strip->CustomerQuests(), nullptr);
+    EXPECT_FALSE(strip->CustomerQuests()->GetGameObject()->ActiveSelf()) << "no quest runs on a fresh save";
+
+    // The wave reaches the first quest's trigger: its start popup opens and the strip gains its cell.
+    Prefs::Get<OrderPrefs>()->SetCurrentWave(5);
+    GameEvents::OnNewWaveStart.Raise();
+    h->Step();
+    const std::vector<int> active = quests->GetActiveQuests();
+    ASSERT_EQ(active.size(), 1u);
+    const int id = active.front();
+    const CustomerQuestProperty* row = quests->GetQuestProperty(id);
+    ASSERT_NE(row, nullptr);
+    auto* popup = Main::UI()->GetPopup<UI_CustomerQuest>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Property(), row);
+    auto* start = Extensions::FindChild(popup->GetGameObject(), "Start");
+    auto* progress = Extensions::FindChild(popup->GetGameObject(), "Progress");
+    ASSERT_TRUE(start && progress);
+    EXPECT_TRUE(start->ActiveSelf());
+    EXPECT_FALSE(progress->ActiveSelf());
+    EXPECT_NE(TextOf(popup, "text_StartTitle"), "");
+    EXPECT_EQ(TextOf(popup, "text_StartTitle").find("item_group_"), std::string::npos) << "a raw key";
+    UI_CustomerQuestCell* cell = strip->GetCustomerQuestCell(id);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(strip->CustomerQuests()->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(TextOf(cell, "text_Progress"), fmt::format("0 / {}", row->goals.size()));
+    ASSERT_TRUE(UI_GameScene::CustomerQuestCellPosition(id).has_value());
+
+    // "Start" turns to the goal rows; nothing can be claimed yet.
+    popup->OnStartEvent();
+    EXPECT_FALSE(start->ActiveSelf());
+    EXPECT_TRUE(progress->ActiveSelf());
+    ASSERT_EQ(popup->Cells().size(), row->goals.size());
+    EXPECT_FALSE(Interactable(popup->CompleteRewardButton()));
+
+    // Hand in enough of the group's top item for every goal, claim each goal, then take the clear rewards.
+    const int need = row->goals.back().goal;
+    for (int i = 0; i < need; ++i)
+        quests->AddProgress(id);
+    GameEvents::OnCustomerQuestAdded.Raise();
+    EXPECT_EQ(TextOf(cell, "text_Progress"), fmt::format("{0} / {0}", row->goals.size()));
+    ASSERT_NE(Extensions::FindChild(cell->GetGameObject(), "alert_rewardable"), nullptr);
+    EXPECT_TRUE(Extensions::FindChild(cell->GetGameObject(), "alert_rewardable")->ActiveSelf());
+    const int64_t goldBefore = Prefs::Get<CurrencyPrefs>()->Gold().Value();
+    for (size_t i = 0; i < row->goals.size(); ++i)
+        popup->Cells()[i]->GetReward();
+    EXPECT_GT(Prefs::Get<CurrencyPrefs>()->Gold().Value(), goldBefore);
+    EXPECT_TRUE(quests->IsAllClaimed(id));
+    EXPECT_TRUE(Interactable(popup->CompleteRewardButton()));
+    const int64_t diaBefore = Prefs::Get<CurrencyPrefs>()->Dia().Value();
+    popup->OnCompleteReward();
+    EXPECT_GT(Prefs::Get<CurrencyPrefs>()->Dia().Value(), diaBefore);
+    StepFor(0.5);
+    EXPECT_TRUE(quests->GetActiveQuests().empty());
+    EXPECT_EQ(strip->GetCustomerQuestCell(id), nullptr);
+    EXPECT_FALSE(strip->CustomerQuests()->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(Main::UI()->GetPopup<UI_CustomerQuest>(), nullptr);
+}
+
+TEST_F(BoardHudScenario, TheBoosterButtonShowsOnceUnlockedAndItsPopupCyclesTheLevels) {
+    UI_TopButtons* buttons = screen->TopButtons();
+    ASSERT_NE(buttons, nullptr);
+    UI_TopButton_EnergyBooster* button = buttons->EnergyBoosterButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->GetGameObject()->ActiveSelf());
+
+    GameContentsManager* contents = Main::GameContents();
+    contents->UnlockContents(GameContentsManager::ENERGY_BOOSTER_DOUBLE, true);
+    buttons->Set();
+    EXPECT_TRUE(button->GetGameObject()->ActiveSelf());
+    button->OnButton();
+    auto* popup = Main::UI()->GetPopup<UI_EnergyBooster>();
+    ASSERT_NE(popup, nullptr);
+    const std::string off = TextOf(popup, "text_Desc");
+    EXPECT_EQ(off.find("energybooster_msg"), std::string::npos) << "a raw key";
+    // Double only: 1 -> 2 -> 1; the description changes with the level.
+    popup->SetLevelCycle();
+    EXPECT_EQ(contents->EnergyBoosterLevel(), 2);
+    EXPECT_EQ(button->Level(), 2);
+    EXPECT_NE(TextOf(popup, "text_Desc"), off);
+    popup->SetLevelCycle();
+    EXPECT_EQ(contents->EnergyBoosterLevel(), 1);
+}
+
+TEST_F(BoardHudScenario, ASaleFliesItsGoldFromTheSoldItemOnTheScreen) {
+    std::shared_ptr<Item> sold;
+    for (const auto& item : Main::Item()->Items())
+        if (item && item->Type() == ItemType::A && item->Prop() && item->Prop()->reward > 0 &&
+            item->GetItemObject())
+            sold = item;
+    ASSERT_NE(sold, nullptr) << "the starting board holds a sellable item";
+    const eng::Vec3 itemOnScreen =
+        ItemCollector::ScreenPoint(sold->GetItemObject()->GetTransform().Position());
+    auto* sell = Extensions::FindChild<UI_SellButton>(screen->GetGameObject(), "button_Sell");
+    ASSERT_NE(sell, nullptr);
+    sell->Set(sold.get());
+    sell->OnButton();
+    h->Step();
+    std::vector<ItemDisplay*> icons = eng::GameObject::FindObjectsOfType<ItemDisplay>();
+    ASSERT_FALSE(icons.empty()) << "a gold icon flies";
+    const eng::Vec3 start = icons.front()->GetTransform().Position();
+    // One frame into the flight the icon is still by the item, not at a world position read as pixels.
+    EXPECT_NEAR(start.x, itemOnScreen.x, 120);
+    EXPECT_NEAR(start.y, itemOnScreen.y, 120);
+}

@@ -6,6 +6,7 @@
 #include "data/Prefs/PlayPrefs.h"
 #include "data/Prefs/SimplePrefs.h"
 #include "engine/core/GameObject.h"
+#include "features/daily/UI_Button_DailyGift.h"
 #include "frame/managers/GameEvents.h"
 #include "frame/utilities/Extensions.h"
 #include "hud/MetaSceneTutorial.h"
@@ -57,7 +58,8 @@ TEST_F(MetaScreenScenario, AFeatureButtonWaitsForItsTutorialStepAndPointsUntilTa
     roulette = Child("button_Roulette");
     EXPECT_TRUE(roulette->ActiveSelf());
     EXPECT_FALSE(Extensions::FindChild(roulette, "finger")->ActiveSelf());
-    EXPECT_FALSE(Extensions::FindChild(roulette, "alert_Roulette")->ActiveSelf()) << "no roulette hooked up";
+    EXPECT_TRUE(Extensions::FindChild(roulette, "alert_Roulette")->ActiveSelf())
+        << "the real roulette is hooked up again and the day's free spin waits";
 }
 
 TEST_F(MetaScreenScenario, TheOfferIconShowsWhileOnSaleWithItsTimeLeft) {
@@ -80,11 +82,13 @@ TEST_F(MetaScreenScenario, TheOfferIconShowsWhileOnSaleWithItsTimeLeft) {
     onSale = false;
     GameEvents::OnIAPPurchased.Raise();
     EXPECT_FALSE(icon->ActiveSelf());
-    // The daily gift's icon comes with its feature: at level 4 without its template there is nothing to
-    // place.
+    // The daily gift's icon joins the left side from level 4.
+    eng::Transform& left = Screen()->Icons()->LeftSide()->GetTransform();
+    EXPECT_EQ(left.ChildCount(), 0);
     Prefs::Get<PlayPrefs>()->Level().SetValue(4);
     Screen()->Icons()->RefreshAll();
-    EXPECT_EQ(Screen()->Icons()->LeftSide()->GetTransform().ChildCount(), 0);
+    ASSERT_EQ(left.ChildCount(), 1);
+    EXPECT_NE(left.GetChild(0)->GetGameObject()->GetComponent<UI_Button_DailyGift>(), nullptr);
     EXPECT_TRUE(Logs().Errors().empty()) << Logs().Errors().front().text;
 }
 

@@ -9,7 +9,10 @@
 #include "board/model/BoardTable.h"
 #include "board/model/ItemOrigin.h"
 #include "board/scene/GameContentsManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "tests/game/board/input/InputFixture.h"
+#include "ui/UI_ToastMessage.h"
 
 namespace {
 
@@ -60,6 +63,27 @@ TEST_F(TapControllerTest, GeneratorSpawnsOnTheSecondTapForEnergy) {
     EXPECT_EQ(SpawnedOf(101), 1);
     EXPECT_EQ(Energy(), 49);
     EXPECT_EQ(dynamic_cast<ItemOrigin*>(ItemAt(3, 4))->Battery()->Count(), 5);
+}
+
+TEST_F(TapControllerTest, TheTapAgainHintShowsForAChargedGeneratorNotForALockedChest) {
+    auto chest = Generator(10, 1, 4, false);
+    chest->originItemData->originUnlock = std::make_shared<OriginUnlockData>();
+    chest->originItemData->originUnlock->isLocked = true;
+    Put(3, 4, Generator(100, 1, 6));
+    Put(5, 4, chest);
+    Start();
+    ASSERT_TRUE(dynamic_cast<ItemOrigin*>(ItemAt(5, 4))->IsLocked());
+    const auto shown = [] {
+        for (UI_ToastMessage* toast : eng::GameObject::FindObjectsOfType<UI_ToastMessage>())
+            if (auto* text = toast->GetGameObject()->GetComponentInChildren<eng::Text>();
+                text && text->GetText() == "Tap again to make an item!")
+                return true;
+        return false;
+    };
+    Tap(At(5, 4));
+    EXPECT_FALSE(shown()) << "a locked chest";
+    Tap(At(3, 4));
+    EXPECT_TRUE(shown()) << "a charged generator, not yet selected";
 }
 
 TEST_F(TapControllerTest, GeneratorRefusesWithoutEnergyAndOpensTheShop) {

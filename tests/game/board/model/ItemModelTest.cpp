@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "board/model/ItemConsume.h"
@@ -5,8 +6,11 @@
 #include "board/model/ItemMagicTool.h"
 #include "board/model/ItemNormal.h"
 #include "board/model/ItemOrigin.h"
+#include "board/model/ItemOriginBattery.h"
 #include "board/views/ItemNormalObject.h"
 #include "data/CustomerQuestProperty.h"
+#include "data/GameActionType.h"
+#include "data/Prefs/ActionLogPrefs.h"
 #include "data/Prefs/CurrencyPrefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/world/SpriteRenderer.h"
@@ -296,6 +300,47 @@ TEST_F(ItemModelTest, TopLevelQuestItemIsHandedInToItsQuestCell) {
     EXPECT_TRUE(Main::Object()->IsTracked(view));
     h->Advance(0.8);
     EXPECT_FALSE(Main::Object()->IsTracked(view)) << "the view is back in its pool after the flight";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItemModelTest, OnlyANewLevelCountsInTheCollectionNotAReloadOrARecharge) {
+    Put(0, 1, MakeItem(100, 1, ItemType::Origin));
+    Put(3, 3, MakeItem(101, 2, ItemType::A));
+    ActionLogPrefs* log = Prefs::Get<ActionLogPrefs>();
+    const auto count = [log](int group, int value) {
+        return log->GetActionCount(GameActionType::COLLECTION_REGISTER, fmt::format("{}_{}", group, value));
+    };
+    // Without views: an old board's views would outlive its cells here.
+    Build(false);
+    const int generatorBefore = count(100, 1);
+    const int itemBefore = count(101, 2);
+    for (int load = 0; load < 2; ++load)
+        Build(false);
+    EXPECT_EQ(count(100, 1), generatorBefore) << "a reload of the same board";
+    EXPECT_EQ(count(101, 2), itemBefore);
+
+    auto generator = At<ItemOrigin>(GetBoard(), 0, 1);
+    ASSERT_NE(generator, nullptr);
+    ASSERT_NE(generator->Battery(), nullptr);
+    generator->Battery()->Consume(1);
+    EXPECT_EQ(count(100, 1), generatorBefore) << "a saved charge change";
+
+    At<ItemNormal>(GetBoard(), 3, 3)->OnMerged();
+    EXPECT_EQ(count(101, 3), 1) << "the merged level is registered";
+}
+
+TEST_F(ItemModelTest, AnItemOffItsCellNeitherMergesNorSavesItselfBack) {
+    Put(3, 3, MakeItem(101, 2, ItemType::A));
+    Board& board = Build();
+    std::shared_ptr<Item> item = board.At(3, 3)->GetItem();
+    // Handed in or dragged away: the cell lets go, the model still remembers it.
+    board.At(3, 3)->SetItem(nullptr);
+    item->OnMerged();
+    EXPECT_EQ(item->Value(), 2);
+    EXPECT_EQ(board.At(3, 3)->GetItem(), nullptr) << "the cell is not taken back";
 }
 
 } // namespace

@@ -3,11 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "board/input/ItemController.h"
+#include "board/model/Cell.h"
 #include "board/orders/OrderMergeItemCell.h"
 #include "board/orders/OrderStrip.h"
+#include "board/views/CellObject.h"
+#include "board/views/ItemObject.h"
 #include "engine/async/FrameWaits.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -68,7 +73,7 @@ TEST_F(OrderManagerTest, FirstStartOfWaveOneOpensThreeOrdersAndReportsTheWave) {
     EXPECT_EQ(Saved().Orders().size(), 3u);
     EXPECT_EQ(Saved().CurrentWave(), 1);
     EXPECT_EQ(Saved().CurrentOrderIdx(), 3);
-    EXPECT_EQ(Saved().LastWaveStartTime(), TimeUtilities::TimeCurrent());
+    EXPECT_EQ(Saved().LastWaveStartTime(), eng::UtcClock::NowTicks()) << "plain UTC ticks, no kind bits";
     EXPECT_EQ(orderEvents, 3);
     EXPECT_EQ(waveEvents, 0) << "the first start of wave 1 is no advance";
     const auto starts = Tracked("te_wave_start");
@@ -356,4 +361,43 @@ TEST_F(OrderManagerTest, TheCardFollowsTheBoard) {
 
     card->CleanupResources();
     EXPECT_TRUE(card->IsCleanedUp());
+}
+
+TEST_F(OrderManagerTest, AnItemDraggedWhileItsOrderIsHandedInLeavesTheBoardOnce) {
+    Put(5, 4, MakeItem(101, 3, ItemType::A));
+    Build();
+    Orders().LoadOrders();
+    std::shared_ptr<Order> order = OpenOrder(0);
+    ASSERT_TRUE(order->CanComplete());
+    ItemObject* view = GetBoard().At(5, 4)->GetItem()->GetItemObject();
+    ItemController* dragged = view ? view->Controller() : nullptr;
+    ASSERT_NE(dragged, nullptr);
+    // A second finger holds the item over an empty cell while the first taps the card's button.
+    dragged->BeginDrag();
+    ASSERT_TRUE(dragged->IsDragging());
+    ASSERT_NE(GetBoard().At(1, 1)->Object(), nullptr);
+    dragged->DragMove(GetBoard().At(1, 1)->Object()->GetTransform().Position());
+
+    ASSERT_TRUE(Orders().CompleteOrder(order));
+    EXPECT_FALSE(dragged->IsDragging()) << "the drag ends without a drop";
+    dragged->EndDrag();
+    FinishCompletions();
+    int onBoard = 0;
+    for (int x = 0; x < 7; ++x)
+        for (int y = 0; y < 9; ++y)
+            if (Cell* cell = GetBoard().At(x, y); cell && cell->GetItem()) ++onBoard;
+    EXPECT_EQ(onBoard, 0) << "the handed-in item does not land again";
+    EXPECT_EQ(Items().Count(), 0);
+}
+
+TEST_F(OrderManagerTest, ItemsInAMergeMoveAreNotTakenByAnOrder) {
+    Put(5, 4, MakeItem(101, 3, ItemType::A));
+    Build();
+    Orders().LoadOrders();
+    std::shared_ptr<Order> order = OpenOrder(0);
+    ASSERT_TRUE(order->CanComplete());
+    GetBoard().At(5, 4)->GetItem()->SetMergeMoving(true);
+    EXPECT_FALSE(order->CanComplete());
+    GetBoard().At(5, 4)->GetItem()->SetMergeMoving(false);
+    EXPECT_TRUE(order->CanComplete());
 }

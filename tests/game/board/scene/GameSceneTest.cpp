@@ -1,6 +1,8 @@
 // The board scene's start, play state, board sessions and daily login, without the boot scene around it.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,6 +245,28 @@ TEST_F(GameSceneTest, TheScreenIsOpenedOncePerBuildAndPlacedOnlyWhenThereIsOne) 
     EXPECT_EQ(placed, 0);
     EXPECT_EQ(scene->SceneUI(), nullptr);
     Rebuild();
+    EXPECT_EQ(opened, 2);
+}
+
+TEST_F(GameSceneTest, AFailedBuildAsksToRetryAndTheRetryBuildsTheBoard) {
+    int opened = 0;
+    GameScene::screen.open = [&](GameScene&) -> UI_Scene* {
+        if (++opened == 1) throw std::runtime_error("the screen's prefab is broken");
+        return nullptr;
+    };
+    Prefs::Get<BoardPrefs>()->SetCells(cells);
+    scene = eng::GameObject::Create(GameScene::SCENE_NAME)->AddComponent<GameScene>();
+    ASSERT_TRUE(h->StepUntil([this] { return scene->HasBuildFailed(); }, 120));
+    EXPECT_FALSE(scene->IsBoardBuilt());
+    EXPECT_FALSE(InputController::AllowInput);
+    UI_MessagePopup* popup = Main::UI()->GetPopup<UI_MessagePopup>();
+    ASSERT_NE(popup, nullptr) << "the failure is told, not left behind an endless loading screen";
+    EXPECT_TRUE(popup->HasRequest());
+
+    // Closing the message answers it with its only answer: the retry.
+    popup->Close();
+    ASSERT_TRUE(h->StepUntil([this] { return scene->IsBoardBuilt(); }, 120));
+    EXPECT_FALSE(scene->HasBuildFailed());
     EXPECT_EQ(opened, 2);
 }
 

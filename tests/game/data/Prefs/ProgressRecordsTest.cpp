@@ -39,6 +39,21 @@ TEST_F(ProgressRecordsTest, OrderWavesMarkChangesAsTheirRulesSay) {
     EXPECT_TRUE(PrefSystem::IsDirty("OrderPrefs")) << "the wave start always marks";
 }
 
+TEST_F(ProgressRecordsTest, TheWaveStartReadsAsPlainTicksInBothStoredForms) {
+    OrderPrefs* orders = Prefs::Get<OrderPrefs>();
+    const int64_t ticks = eng::UtcClock::NowTicks();
+    struct Case {
+        const char* form;
+        int64_t stored;
+    };
+    for (const Case& c :
+         {Case{"plain ticks", ticks}, Case{"ticks with the UTC kind bit", Calendar::ToBinaryUtc(ticks)},
+          Case{"never", 0}}) {
+        orders->SetLastWaveStartTime(c.stored);
+        EXPECT_EQ(orders->LastWaveStartTime(), c.stored == 0 ? 0 : ticks) << c.form;
+    }
+}
+
 TEST_F(ProgressRecordsTest, AnOrdersFirstShownTimeIsKeptUntilTheOrdersAreRemoved) {
     OrderPrefs* orders = Prefs::Get<OrderPrefs>();
     orders->SetCreateOrderTime(4);

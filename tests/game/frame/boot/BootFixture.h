@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "board/scene/GameScene.h"
 #include "data/Preference/Prefs.h"
 #include "data/Prefs/Prefs.h"
 #include "data/Prefs/PrefSystem.h"
@@ -32,6 +33,8 @@
 #include "frame/managers/MemoryFrameRecords.h"
 #include "frame/scenes/SceneManagerEx.h"
 #include "frame/scenes/UI_Loader.h"
+#include "hud/UI_GameBottom.h"
+#include "meta/MetaScene.h"
 #include "services/network/NetworkConnectionManager.h"
 #include "services/network/NetworkEvent.h"
 #include "services/network/NetworkManager.h"
@@ -47,7 +50,15 @@ protected:
         InstallNetworkFakes();
         h = std::make_unique<eng::Harness>();
         GameStartup::RegisterTypes();
+        PastTheTutorials();
         GameStartup::SettleLookupsEachFrame(h->GetEngine());
+    }
+    /// The scenarios of other subjects play a fresh save as one past the tutorials: no tutorial runs and the
+    /// inventory button shows. The tutorial scenarios install the tutorials again.
+    static void PastTheTutorials() {
+        GameScene::makeTutorial = {};
+        MetaScene::makeTutorial = {};
+        UI_InventoryButton::isInventoryUnlocked = {};
     }
     ~BootFixture() override {
         // The run ends as the game's does, while Main and its managers still live.
@@ -100,6 +111,7 @@ protected:
         options.dataDir = dataDir;
         h = std::make_unique<eng::Harness>(options);
         GameStartup::RegisterTypes();
+        PastTheTutorials();
         GameStartup::SettleLookupsEachFrame(h->GetEngine());
     }
     /// Quits as the game does (the records are written) and starts the game again on the same folder.

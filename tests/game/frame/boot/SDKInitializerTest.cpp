@@ -126,6 +126,15 @@ TEST_F(SDKInitializerTest, AFailedAdvertisingIdLookupGivesTheEmptyText) {
     ASSERT_TRUE(id.has_value());
     EXPECT_EQ(*id, "device-id-1234");
     EXPECT_FALSE(Logs().Contains("device-id-1234"));
+
+    // A platform that never answers does not hold the start-up up.
+    StandIns().advertisingId.FetchScript().Push(Fetch{Fetch::Kind::Never, {}, {}});
+    const double start = eng::Time::TimeSinceStart();
+    id = Await(SDKInitializer::GetAndroidGAID(), SDKInitializer::GAID_TIMEOUT + 1);
+    ASSERT_TRUE(id.has_value());
+    EXPECT_EQ(*id, "");
+    EXPECT_NEAR(eng::Time::TimeSinceStart() - start, SDKInitializer::GAID_TIMEOUT, 0.2);
+    EXPECT_TRUE(Logs().Contains("[SDKInitializer] GAID fetch gave no answer within 5 s"));
 }
 
 TEST_F(SDKInitializerTest, TheLoadingStepLogsEachValueAndCompletesAtTheMaximum) {

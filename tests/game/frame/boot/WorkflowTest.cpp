@@ -12,11 +12,18 @@
 #include "engine/async/FrameWaits.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "frame/boot/BaseSingletonSO.h"
+#include "frame/boot/GlobalLifetimeScope.h"
 #include "frame/boot/MDeviceSO.h"
+#include "frame/boot/MGlobalInjectableSO.h"
+#include "frame/boot/MGlobalSingletonSO.h"
 #include "frame/boot/MInitializerSO.h"
+#include "frame/boot/MPlatformServiceSO.h"
 #include "frame/boot/MProjectWorkflowSO.h"
 #include "frame/boot/ProjectEntryPoint.h"
 #include "frame/boot/ProjectModules.h"
+#include "services/platform/PlatformAttributionSO.h"
+#include "services/platform/PlatformMediationSO.h"
 #include "tests/game/frame/boot/BootFixture.h"
 
 namespace {
@@ -49,6 +56,26 @@ private:
     std::optional<uint8_t> _order;
     std::vector<std::pair<std::string, int64_t>>& _runs;
     Outcome _outcome;
+};
+
+/// A singleton asset class of the tests.
+class TestSingletonSO : public BaseSingletonSO<TestSingletonSO> {};
+
+/// A service the test injectables register.
+struct Greeting {
+    std::string text;
+};
+
+/// Registers a greeting with its own text.
+class GreetingInjectable : public BaseInjectableSO {
+public:
+    explicit GreetingInjectable(std::string text) : _text(std::move(text)) {}
+    void ConfigureRegister(eng::ContainerBuilder& builder) override {
+        builder.RegisterInstance(std::make_shared<Greeting>(Greeting{_text}));
+    }
+
+private:
+    std::string _text;
 };
 
 class WorkflowTest : public BootFixture {
@@ -194,7 +221,7 @@ TEST_F(WorkflowTest, TheRegistryReadsModulesInPlaceByPathOrEmpty) {
     EXPECT_EQ(registry->Modules()[1], nullptr);
     // A settings file of another kind is no module: logged and left empty.
     EXPECT_EQ(registry->Modules()[2], nullptr);
-    EXPECT_TRUE(Logs().Contains("is not a project module"));
+    EXPECT_TRUE(Logs().Contains("does not belong in 'projectModules'"));
 
     auto device = registry->GetModule<MDeviceSO>();
     ASSERT_NE(device, nullptr);
@@ -239,6 +266,45 @@ TEST_F(WorkflowTest, TheInitializerModuleCopiesItsTemplateOnlyWhenItCan) {
         EXPECT_EQ(!Logs().Errors().empty(), c.error);
         if (copy) eng::GameObject::DestroyImmediate(copy);
     }
+}
+
+TEST_F(WorkflowTest, LoadingTheRegistryEnablesTheSingletonAndPlatformAssetsItLists) {
+    eng::SettingsTypes::Register<TestSingletonSO>("TestSingletonSO",
+                                                  [](TestSingletonSO&, const eng::Json&) {});
+    EXPECT_EQ(TestSingletonSO::Ref(), nullptr);
+    auto singletons = MGlobalSingletonSO::FromJson(
+        eng::Json::parse(R"({"singletons": [null, {"type": "TestSingletonSO"}]})"), "test");
+    ASSERT_EQ(singletons->Singletons().size(), 2u);
+    EXPECT_EQ(TestSingletonSO::Ref(), singletons->Singletons()[1]);
+    eng::SettingsTypes::Unregister("TestSingletonSO");
+
+    // The platform module enables exactly the SDK assets it lists.
+    auto platform = MPlatformServiceSO::FromJson(
+        eng::Json::parse(R"({"platformServices": ["Platform/PlatformMediation"]})"), "test");
+    ASSERT_EQ(platform->PlatformServices().size(), 1u);
+    EXPECT_EQ(PlatformMediationSO::Find(), platform->PlatformServices()[0]);
+    EXPECT_EQ(PlatformAttributionSO::Find(), nullptr);
+}
+
+TEST_F(WorkflowTest, InjectablesRegisterInListOrderAndTheRootScopeSharesTheRegistry) {
+    auto module = std::make_shared<MGlobalInjectableSO>();
+    module->SetInjectables({std::make_shared<GreetingInjectable>("first"), nullptr,
+                            std::make_shared<GreetingInjectable>("second")});
+    eng::ContainerBuilder builder;
+    module->ConfigureRegister(builder);
+    ASSERT_NE(builder.Resolve<Greeting>(), nullptr);
+    EXPECT_EQ(builder.Resolve<Greeting>()->text, "second");
+
+    // The boot scene's root scope registers the shipped registry, which the initializer's scope resolves.
+    eng::GameObject* root = eng::GameObject::Create("root");
+    root->AddComponent<GlobalLifetimeScope>();
+    ASSERT_NE(GlobalLifetimeScope::Root(), nullptr);
+    auto registry = GlobalLifetimeScope::Root()->Registrations().Resolve<ProjectModules>();
+    ASSERT_NE(registry, nullptr);
+    EXPECT_EQ(registry, GlobalLifetimeScope::Root()->Modules());
+    EXPECT_NE(registry->GetModule<MGlobalInjectableSO>(), nullptr);
+    EXPECT_EQ(root->GetName(), GlobalLifetimeScope::OBJECT_NAME);
+    eng::GameObject::DestroyImmediate(root);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetRoots.h"
+#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/testing/Harness.h"
 #include "frame/managers/GamePlayInput.h"
@@ -169,6 +171,54 @@ TEST_F(GamePlayInputTest, DisposeLeavesNoActionsBehind) {
     eng::Input::InjectMouseButton(0, true, {3, 3});
     h.Step();
     EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(GamePlayInputTest, WithoutItsFileTheBuiltInDefinitionServes) {
+    std::vector<std::pair<std::string, std::string>> shipped;
+    for (const auto& binding : GamePlayInput().Bindings())
+        shipped.emplace_back(binding.id, binding.action + " " + binding.path);
+    const std::string root = eng::AssetRoots::Shipped();
+    eng::AssetRoots::SetShipped(testing::TempDir() + "/no-assets");
+    eng::LogCapture capture;
+    GamePlayInput input;
+    eng::AssetRoots::SetShipped(root);
+    EXPECT_TRUE(capture.Contains("using the built-in ones"));
+    ASSERT_NE(input.MetaAction().TouchPress(), nullptr);
+    std::vector<std::pair<std::string, std::string>> builtIn;
+    for (const auto& binding : input.Bindings())
+        builtIn.emplace_back(binding.id, binding.action + " " + binding.path);
+    EXPECT_EQ(builtIn, shipped);
+}
+
+TEST_F(GamePlayInputTest, TheBindingMaskAndTheDeviceListChooseWhichBindingsDrive) {
+    GamePlayInput input;
+    eng::InputAction* action = nullptr;
+    eng::InputBinding mask;
+    mask.path = "<Mouse>/scroll";
+    EXPECT_EQ(input.FindBinding(mask, action), 5);
+    EXPECT_EQ(action, input.MetaAction().Scroll());
+    mask.path = "<Gamepad>/buttonSouth";
+    EXPECT_EQ(input.FindBinding(mask, action), -1);
+    EXPECT_EQ(action, nullptr);
+
+    Recorder recorder("r", log);
+    input.GamePlay().AddCallbacks(&recorder);
+    input.Enable();
+    h.Step();
+    input.SetDevices(std::vector<std::string>{"Mouse"});
+    eng::Input::InjectMouseButton(0, true, {1, 1});
+    eng::Input::InjectMouseButton(1, true, {1, 1});
+    h.Step();
+    EXPECT_EQ(Take(), (Lines{"r RightClick started", "r RightClick performed"}));
+
+    input.SetDevices(std::nullopt);
+    eng::InputBinding select;
+    select.action = "Select";
+    input.SetBindingMask(select);
+    ASSERT_TRUE(input.BindingMask().has_value());
+    eng::Input::InjectMouseMove({30, 30});
+    h.Step();
+    EXPECT_EQ(Take(), (Lines{"r Select started", "r Select performed", "r RightClick canceled"}));
 }
 
 } // namespace

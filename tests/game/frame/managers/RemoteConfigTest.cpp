@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/async/TimeoutException.h"
@@ -44,6 +45,11 @@ struct VersionCase {
     const char* installed;
     bool needed;
 };
+
+// Readable case names in the test list (the default prints the pointers' bytes).
+void PrintTo(const VersionCase& c, std::ostream* os) {
+    *os << "remote '" << c.remote << "' installed '" << c.installed << "'";
+}
 
 class NeedUpdateTest : public RemoteConfigTest, public ::testing::WithParamInterface<VersionCase> {};
 

@@ -9,6 +9,7 @@
 #include "engine/assets/Scenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "frame/assets/ResourceManager.h"
 #include "frame/scenes/SceneBase.h"
 #include "tests/game/frame/boot/BootFixture.h"
 
@@ -118,6 +119,29 @@ TEST_F(SceneSwitchTest, SwitchingToTheSceneThatIsLoadedReplacesItsInstance) {
     EXPECT_NE(eng::SceneManager::GetActiveScene()->Handle(), first);
 }
 
+TEST_F(SceneSwitchTest, LoadAndReloadReplaceThePlayScenesAndKeepTheBootScene) {
+    Main::Scene()->Load("SwitchA");
+    ASSERT_TRUE(StepUntil([] { return TestSceneRoot::initializations == 1; }, 1));
+    Main::Scene()->SetIsReadyGameScene(true);
+    Main::Scene()->Load("SwitchB");
+    ASSERT_TRUE(StepUntil([] { return TestSceneRoot::initializations == 2; }, 1));
+    h->Step(2);
+    EXPECT_EQ(eng::SceneManager::GetActiveScene()->Name(), "SwitchB");
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"MainInitializer", "SwitchB"}));
+
+    const int first = eng::SceneManager::GetActiveScene()->Handle();
+    Main::Scene()->Reload();
+    ASSERT_TRUE(StepUntil([] { return TestSceneRoot::initializations == 3; }, 1));
+    h->Step(2);
+    EXPECT_NE(eng::SceneManager::GetActiveScene()->Handle(), first);
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"MainInitializer", "SwitchB"}));
+
+    Main::Scene()->Load(MainInitializer::BOOT_SCENE);
+    h->Step(2);
+    EXPECT_TRUE(Logs().Contains("is loaded once and stays"));
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"MainInitializer", "SwitchB"}));
+}
+
 TEST_F(SceneSwitchTest, TheBoardScenesCompletionWaitsUntilItReportsReady) {
     eng::SceneManager::Register("GameScene", BuildPlayScene);
     TestSceneRoot::readyAfterFrames = 30;
@@ -157,6 +181,19 @@ TEST_F(SceneSwitchTest, WithoutAnEventSystemOrItsTemplateTheSceneDoesNotInitiali
     EXPECT_TRUE(Logs().ContainsExact("[Scene] the EventSystem template failed to load"));
     EXPECT_EQ(TestSceneRoot::initializations, 0);
     EXPECT_EQ(Main::Scene()->Current(), nullptr);
+}
+
+TEST_F(SceneSwitchTest, AMissingEventSystemIsMadeFromItsTemplate) {
+    eng::GameObject::Destroy(h->Find(SceneBase::EVENT_SYSTEM));
+    bool loaded = false;
+    auto load = [&]() -> eng::Task<> { loaded = co_await Main::Resource()->LoadLabel("base"); };
+    load().Forget("base label");
+    ASSERT_TRUE(StepUntil([&] { return loaded; }, 5));
+    ASSERT_EQ(eng::GameObject::Find(SceneBase::EVENT_SYSTEM), nullptr);
+    Switch("SwitchA", {});
+    ASSERT_TRUE(StepUntil([] { return TestSceneRoot::initializations == 1; }, 2));
+    EXPECT_NE(eng::GameObject::Find(SceneBase::EVENT_SYSTEM), nullptr);
+    EXPECT_FALSE(Logs().Contains("template failed to load"));
 }
 
 } // namespace

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/world/Camera.h"
+#include "frame/managers/Main.h"
 #include "frame/utilities/Extensions.h"
 #include "frame/utilities/Utilities.h"
 
@@ -143,6 +150,39 @@ TEST(ExtensionsIndexOf, FindsTheFirstEqualElement) {
     EXPECT_EQ(Extensions::IndexOf(codes, "ko"), 0);
     EXPECT_EQ(Extensions::IndexOf(codes, "zh-CN"), -1);
     EXPECT_EQ(Extensions::IndexOf(std::vector<int>{}, 3), -1);
+}
+
+TEST_F(ChildLookupTest, WorldPositionsOfScreenElementsGoThroughTheCameraOnlyUnderAnOverlayCanvas) {
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    auto* canvas = canvasObject->AddComponent<eng::Canvas>();
+    GameObject* element = GameObject::Create("Element", canvasObject);
+    auto* rect = element->AddComponent<eng::RectTransform>();
+    element->GetTransform().SetPosition({200, 300, 0});
+    GameObject* plain = GameObject::Create("Plain");
+    plain->GetTransform().SetPosition({1, 2, 3});
+
+    {
+        eng::LogCapture capture;
+        EXPECT_EQ(Extensions::GetWorldPosition(rect, 0), eng::Vec3(0, 0, 0));
+        const auto errors = capture.Errors();
+        EXPECT_EQ(std::count_if(
+                      errors.begin(), errors.end(),
+                      [](const eng::LogLine& l) { return l.text == "[Extensions] Main camera not found!"; }),
+                  1);
+    }
+
+    GameObject* cameraObject = GameObject::Create("Camera");
+    cameraObject->SetTag(eng::Camera::MAIN_TAG);
+    auto* camera = cameraObject->AddComponent<eng::Camera>();
+    cameraObject->GetTransform().SetPosition({0, 0, -10});
+    const eng::Vec3 expected = camera->ScreenToWorldPoint({200, 300, 10});
+    EXPECT_EQ(Extensions::GetWorldPosition(&element->GetTransform(), 0), expected);
+    EXPECT_NE(expected, eng::Vec3(200, 300, 0));
+    canvas->SetRenderMode(eng::RenderMode::WorldSpace);
+    EXPECT_EQ(Extensions::GetWorldPosition(rect, 0), eng::Vec3(200, 300, 0));
+    EXPECT_EQ(Extensions::GetWorldPosition(&plain->GetTransform(), 0), eng::Vec3(1, 2, 3));
+    // Asking for the screen manager made Main.
+    Main::ResetForTests();
 }
 
 } // namespace

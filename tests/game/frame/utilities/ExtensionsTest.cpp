@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "frame/types/RewardType.h"
 #include "frame/utilities/Extensions.h"
 #include "frame/utilities/Styles.h"
 #include "frame/utilities/Utilities.h"
@@ -233,6 +234,36 @@ TEST(UtilitiesParseInt, ReportsRangeAndSyntaxErrors) {
         SCOPED_TRACE(c.text);
         std::vector<std::string> errors = {"earlier"};
         EXPECT_EQ(Utilities::ParseInt("level", c.text, 1, 10, errors), c.result);
+        std::vector<std::string> expected = {"earlier"};
+        if (c.error) expected.push_back(c.error);
+        EXPECT_EQ(errors, expected);
+    }
+}
+
+TEST(EnumReaders, NamesInAnyCaseOrNumbersAndTheirFailures) {
+    struct Case {
+        const char* text;
+        RewardType toEnum; // ToEnum with the default Exp
+        bool toEnumLogs;
+        RewardType parsed; // ParseEnum
+        const char* error;
+    };
+    const Case cases[] = {
+        {"gold", RewardType::Gold, false, RewardType::Gold, nullptr},
+        {" Dia ", RewardType::Dia, false, RewardType::Dia, nullptr},
+        {"3", RewardType::Dia, false, RewardType::Dia, nullptr},
+        {"-1", RewardType::None, false, RewardType::None, nullptr},
+        {"4", RewardType(4), false, RewardType(4), "kind: undefined enum value '4'"},
+        {"", RewardType::Exp, false, RewardType(0), "kind: invalid enum text ''"},
+        {"Ruby", RewardType::Exp, true, RewardType(0), "kind: invalid enum text 'Ruby'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        eng::LogCapture capture;
+        EXPECT_EQ(Extensions::ToEnum(c.text, false, RewardType::Exp), c.toEnum);
+        EXPECT_EQ(!capture.Errors().empty(), c.toEnumLogs);
+        std::vector<std::string> errors = {"earlier"};
+        EXPECT_EQ(Utilities::ParseEnum<RewardType>("kind", c.text, errors), c.parsed);
         std::vector<std::string> expected = {"earlier"};
         if (c.error) expected.push_back(c.error);
         EXPECT_EQ(errors, expected);

@@ -149,6 +149,28 @@ TEST_F(AdsTest, AShowThatNeverOpensIsAnsweredAfterTheTimeOut) {
     EXPECT_TRUE(Logs().Contains("did not open within"));
 }
 
+TEST_F(AdsTest, AnAdThatNeverClosesIsAnsweredFalseAndLaterAdsStillShow) {
+    ReadyRewarded();
+    // The frame loop runs on while the overlay is up, as in the desktop window.
+    Mediation().SetLifecycle(sdk::AdLifecycle::FocusLost);
+    Mediation().ScriptedPresenter().Script().Push(
+        PresenterStep{sdk::ScriptedAdPresenter::Outcome::Never, {}});
+    ADS::ShowRewardVideo(Collect(results));
+    StepFor(ADS::RESULT_TIMEOUT_SECONDS - 1);
+    EXPECT_TRUE(results.empty());
+    ASSERT_TRUE(StepUntil([&] { return !results.empty(); }, 2));
+    EXPECT_EQ(results, (std::vector<bool>{false}));
+    EXPECT_TRUE(Logs().Contains("[ADS] No result for the rewarded ad within 60 s"));
+    EXPECT_FALSE(ADS::IsWaitingForRewardVideo());
+
+    // The next request goes to the SDK again instead of being refused as one already in progress.
+    std::vector<bool> next;
+    ADS::ShowRewardVideo(Collect(next));
+    ASSERT_TRUE(StepUntil([&] { return !next.empty(); }));
+    EXPECT_FALSE(Logs().Contains("already in progress"));
+    EXPECT_EQ(SdkCalls("show"), 2);
+}
+
 TEST_F(AdsTest, MonetizationOffAnswersFalseOnTheNextFrame) {
     StartMediation();
     Configure(AdsJson(), false);

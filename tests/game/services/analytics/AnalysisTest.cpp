@@ -182,20 +182,47 @@ TEST_F(AnalysisTest, ACompletedPurchaseReachesEachServiceOnce) {
     ASSERT_EQ(App().Count("log_event"), 1) << "a duplicate delivery is reported once";
     const sdk::CallRecord* app = App().Last("log_event");
     EXPECT_EQ(app->name, "in_app_purchase");
+    // The revenue is the price paid, as a number with its currency, never the price text.
     EXPECT_EQ(app->properties, (sdk::Properties{{sdk::IAppAnalytics::PARAMETER_AD_PLATFORM, "AppleAppStore"},
                                                 {sdk::IAppAnalytics::PARAMETER_ITEM_NAME, "xqr_dia_01"},
-                                                {sdk::IAppAnalytics::EVENT_PURCHASE, "₩1,100"}}));
+                                                {"value", 1100.0},
+                                                {"currency", "KRW"}}));
     ASSERT_EQ(Attribution().Count("in_app_purchase"), 1);
     EXPECT_EQ(Attribution().Last("in_app_purchase")->properties["attributes"],
-              (sdk::Properties{{"Revenue", "₩1,100"}}));
+              (sdk::Properties{{"Revenue", 1100.0}, {"Currency", "KRW"}}));
     EXPECT_EQ(Attribution().Last("in_app_purchase")->properties["restored"], false);
     ASSERT_EQ(Game().Count("business_event"), 1);
     const sdk::CallRecord* game = Game().Last("business_event");
     EXPECT_EQ(game->name, "xqr_dia_01");
-    EXPECT_EQ(game->properties["currency"], "USD");
-    EXPECT_EQ(game->properties["amount"], 1);
+    EXPECT_EQ(game->properties["currency"], "KRW");
+    EXPECT_EQ(game->properties["amount"], 1100);
     EXPECT_EQ(game->properties["item_type"], "Consumable");
     EXPECT_EQ(game->properties["cart_type"], "AppleAppStore");
+}
+
+TEST_F(AnalysisTest, APurchaseReportedBeforeARestartIsNotReportedAgain) {
+    Start();
+    Analysis::LogIAPEvent("GooglePlay", Purchase("t-restart"));
+    ASSERT_EQ(Game().Count("business_event"), 1);
+    // The next run on the same data folder: the store delivers the unfinished purchase again.
+    Analysis::ResetForTests();
+    Analysis::Initialize(AnalysisSettings(true, true));
+    Analysis::LogIAPEvent("GooglePlay", Purchase("t-restart"));
+    Analysis::LogIAPEvent("GooglePlay", Purchase("t-other"));
+    EXPECT_EQ(Game().Count("business_event"), 2) << "only the new transaction is reported";
+}
+
+TEST(GameMetricsRevenueTest, AmountsAreInTheCurrencysMinorUnits) {
+    struct Case {
+        const char* price;
+        const char* currency;
+        int64_t amount;
+    };
+    for (const Case& c : {Case{"1100", "KRW", 1100}, Case{"0.99", "USD", 99}, Case{"4.995", "EUR", 500},
+                          Case{"120", "JPY", 120}, Case{"1.250", "KWD", 1250}}) {
+        SCOPED_TRACE(c.currency);
+        EXPECT_EQ(GameMetricsService::ToMinorUnits(*eng::Decimal::Parse(c.price), c.currency), c.amount);
+    }
 }
 
 TEST_F(AnalysisTest, APurchaseWithoutProductDataIsSkipped) {
@@ -297,8 +324,9 @@ TEST(AnalysisRecordsTest, BuildersCopyTheirMaps) {
     EXPECT_EQ(built.Attributes(), (sdk::Properties{{"step", 2}})) << "the record keeps its own copy";
 
     IAPEventData purchase = AnalysisServiceFactory::CreateIAPEventData("GooglePlay", Purchase());
-    EXPECT_EQ(purchase.Revenue(), "₩1,100");
-    EXPECT_EQ(purchase.Attributes(), (sdk::Properties{{"Revenue", "₩1,100"}}));
+    EXPECT_EQ(purchase.Revenue(), *eng::Decimal::Parse("1100"));
+    EXPECT_EQ(purchase.Currency(), "KRW");
+    EXPECT_EQ(purchase.Attributes(), (sdk::Properties{{"Revenue", 1100.0}, {"Currency", "KRW"}}));
     EXPECT_EQ(purchase.ProductId(), "xqr_dia_01");
     EXPECT_EQ(purchase.StoreKey(), "GooglePlay");
 

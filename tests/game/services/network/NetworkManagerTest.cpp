@@ -69,10 +69,15 @@ TEST_F(NetworkManagerTest, EveryCheckRunMustAnswerTrue) {
     struct Case {
         bool page, host;
         bool expected;
+        /// The machine lets the game ping; when not, the ping check is left out and HTTP decides.
+        bool pingAllowed = true;
     };
-    for (const Case& c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
-        SCOPED_TRACE(::testing::Message() << "http " << c.page << " ping " << c.host);
+    for (const Case& c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false},
+                          Case{true, false, true, false}, Case{false, false, false, false}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "http " << c.page << " ping " << c.host << " allowed " << c.pingAllowed);
         UseConfig(TestNetworkConfig());
+        pinger->SetAvailable(c.pingAllowed);
         http->Respond(PAGE, c.page ? HttpResult::Success : HttpResult::ConnectionError, c.page ? 200 : 0,
                       0.01);
         pinger->Respond(HOST, c.host ? 1 : -1, 0.01);
@@ -80,7 +85,7 @@ TEST_F(NetworkManagerTest, EveryCheckRunMustAnswerTrue) {
         Task<bool> check = NetworkManager::RequestIsConnectedAsync(NetworkValidationType::All);
         // Both probes start together.
         EXPECT_EQ(http->Calls().size(), httpBefore + 1);
-        EXPECT_EQ(pinger->Calls().size(), pingBefore + 1);
+        EXPECT_EQ(pinger->Calls().size(), pingBefore + (c.pingAllowed ? 1 : 0));
         EXPECT_EQ(Finish(check), c.expected);
         EXPECT_EQ(NetworkConnectionManager::IsConnected(), c.expected);
     }

@@ -47,7 +47,8 @@ TEST_F(PlatformFacadesTest, TheShippedAssetsStartAllFourServicesThroughTheirStan
     EXPECT_FALSE(Logs().Contains("key-from-untracked-file")) << "keys are never logged";
     const sdk::CallRecord* start = StandIns().attribution.Recorder().Last("start");
     ASSERT_NE(start, nullptr);
-    EXPECT_EQ(start->properties["log_enabled"], true);
+    // The shipped game keeps the SDK's own logging off.
+    EXPECT_EQ(start->properties["log_enabled"], false);
     EXPECT_EQ(start->properties["log_level"], 3);
     EXPECT_TRUE(StandIns().appAnalytics.CollectionEnabled());
     EXPECT_TRUE(StandIns().appAnalytics.CrashReportsEnabled());
