@@ -165,4 +165,5 @@ void MiniBoardScreens::Install(GameContentsManager& contents) {
     };
     MetaSceneServices::reserveMiniBoardDailyGift = reserve(DAILY_GIFT_PREFIX);
     MetaSceneServices::reserveMiniBoardParade = reserve(PARADE_PREFIX);
+    MetaSceneServices::canReceiveMiniBoardDailyGift = &CanReceiveDailyGift;
 }

@@ -10,12 +10,15 @@
 #include "board/scene/GameContentsManager.h"
 #include "board/scene/GameScene.h"
 #include "data/ItemData.h"
+#include "data/Prefs/DailyGiftPrefs.h"
 #include "data/Prefs/MiniBoardEventPrefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/world/Camera.h"
 #include "frame/managers/GameEvents.h"
 #include "frame/managers/Main.h"
 #include "hud/UI_MiniBoardCell.h"
+#include "meta/MetaScene_PopupSequencer.h"
+#include "meta/MetaSceneServices.h"
 #include "miniboard/input/MiniBoard_InputController.h"
 #include "miniboard/input/MiniBoard_ItemController.h"
 #include "miniboard/model/MiniBoard_Board.h"
@@ -286,3 +289,29 @@ TEST_F(MiniBoardScenario, TheIconAndTheBannersLeadToTheBoard) {
 }
 
 } // namespace
+
+// The decoration scene asks the event's own rule: a gift already taken today reserves nothing, the next
+// day's gift is reserved again.
+TEST_F(MiniBoardScenario, TheDecorationPopupsFollowTheEventsDailyGiftRule) {
+    GameContentsManager* contents = Main::GameContents();
+    contents->CheckMiniBoardEvent();
+    contents->UnlockContents(GameContentsManager::MiniBoardContentKey(WINTER), true);
+    ASSERT_TRUE(contents->IsCurrentUnlocked());
+    int reserved = 0;
+    MetaSceneServices::reserveMiniBoardDailyGift = [&](MiniBoardEventType, std::string_view) { ++reserved; };
+    MetaSceneServices::reserveMiniBoardParade = {};
+
+    ASSERT_TRUE(MiniBoardScreens::CanReceiveDailyGift(WINTER));
+    DailyGiftPrefs* gifts = Prefs::Get<DailyGiftPrefs>();
+    const std::string key =
+        std::string(MiniBoardScreens::DAILY_GIFT_KEY) + MiniBoardScreens::LowerName(WINTER);
+    DailyGiftData taken = gifts->GetData(key);
+    taken.dailyReceived = true;
+    gifts->UpdateData(key, taken);
+    MetaScene_PopupSequencer().Run();
+    EXPECT_EQ(reserved, 0);
+
+    h->AdvanceUtc(DAY);
+    MetaScene_PopupSequencer().Run();
+    EXPECT_EQ(reserved, 1);
+}
