@@ -12,6 +12,7 @@
 #include "miniboard/screens/UI_MiniBoard_Banners.h"
 #include "miniboard/screens/UI_MiniBoard_Board.h"
 #include "miniboard/screens/UI_MiniBoard_Board_MissionCell.h"
+#include "miniboard/screens/UI_MiniBoard_DailyGift.h"
 #include "miniboard/screens/UI_MiniBoard_GenerateButton.h"
 #include "miniboard/screens/UI_MiniBoard_Start.h"
 #include "miniboard/views/MiniBoard_BoardObject.h"
@@ -47,5 +48,8 @@ void MiniBoardComponentTypes::Register() {
     Add<UI_Button_MiniBoard>();
     Add<UI_MiniBoard_Banners>();
     Add<UI_MiniBoard_Start>();
+    eng::RegisterComponentType<UI_MiniBoard_DailyGift>(
+        UI_MiniBoard_DailyGift::TYPE_NAME,
+        [](UI_MiniBoard_DailyGift& p, eng::PropertyReader& r) { r.Read("table", p.table); });
     AddSortingLayer();
 }

@@ -19,6 +19,7 @@
 #include "meta/MetaSceneServices.h"
 #include "miniboard/screens/UI_MiniBoard_Banners.h"
 #include "miniboard/screens/UI_MiniBoard_Board.h"
+#include "miniboard/screens/UI_MiniBoard_DailyGift.h"
 #include "miniboard/screens/UI_MiniBoard_Start.h"
 #include "ui/UIManager.h"
 
@@ -90,7 +91,7 @@ void MiniBoardScreens::OpenStart(MiniBoardEventType type) {
 }
 
 void MiniBoardScreens::OpenDailyGift(MiniBoardEventType type) {
-    OpenMissing(DAILY_GIFT_PREFIX, type);
+    Open<UI_MiniBoard_DailyGift>(UI_MiniBoard_DailyGift::ASSET_PREFIX, type);
 }
 
 void MiniBoardScreens::OpenCollectionBook(MiniBoardEventType type) {
@@ -163,7 +164,13 @@ void MiniBoardScreens::Install(GameContentsManager& contents) {
             ui->ReservePopup<UI_Popup>(popupKey, {}, {});
         };
     };
-    MetaSceneServices::reserveMiniBoardDailyGift = reserve(DAILY_GIFT_PREFIX);
+    MetaSceneServices::reserveMiniBoardDailyGift = [](MiniBoardEventType type, std::string_view popupKey) {
+        UIManager* ui = Main::UI();
+        if (!ui || !eng::Prefabs::GetTemplate(AssetName(DAILY_GIFT_PREFIX, type))) return;
+        ui->ReservePopup<UI_MiniBoard_DailyGift>(popupKey, [type](UI_MiniBoard_DailyGift* popup) {
+            if (popup) popup->Set(type);
+        });
+    };
     MetaSceneServices::reserveMiniBoardParade = reserve(PARADE_PREFIX);
     MetaSceneServices::canReceiveMiniBoardDailyGift = &CanReceiveDailyGift;
 }

@@ -28,6 +28,7 @@
 #include "miniboard/screens/UI_Button_MiniBoard.h"
 #include "miniboard/screens/UI_MiniBoard_Banners.h"
 #include "miniboard/screens/UI_MiniBoard_Board.h"
+#include "miniboard/screens/UI_MiniBoard_DailyGift.h"
 #include "miniboard/screens/UI_MiniBoard_Start.h"
 #include "miniboard/views/MiniBoard_BoardObject.h"
 #include "miniboard/views/MiniBoard_ItemObject.h"
@@ -314,4 +315,26 @@ TEST_F(MiniBoardScenario, TheDecorationPopupsFollowTheEventsDailyGiftRule) {
     h->AdvanceUtc(DAY);
     MetaScene_PopupSequencer().Run();
     EXPECT_EQ(reserved, 1);
+}
+
+// The event's gift is taken once a day under its own key, its items go to the event's storage, and the
+// popup closes itself when the window ends.
+TEST_F(MiniBoardScenario, TheDailyGiftGivesOnceAndClosesWithTheEvent) {
+    Main::GameContents()->CheckMiniBoardEvent();
+    MiniBoardScreens::OpenDailyGift(WINTER);
+    UIManager* ui = Main::UI();
+    ASSERT_TRUE(StepUntil([&] { return ui->GetPopup<UI_MiniBoard_DailyGift>() != nullptr; }, 3));
+    h->Step(30);
+    h->Screenshot("/tmp/mb_daily_gift.png");
+    const int64_t before = Record()->GetTotalItemStorageCount(WINTER);
+    ASSERT_TRUE(MiniBoardScreens::CanReceiveDailyGift(WINTER));
+    ASSERT_TRUE(h->TapObject("UI_MiniBoard_DailyGift_SnowFlake/Popup/Day_1/button_Highlight").Ok());
+    h->Advance(2);
+    EXPECT_EQ(Record()->GetTotalItemStorageCount(WINTER), before + 15);
+    EXPECT_FALSE(MiniBoardScreens::CanReceiveDailyGift(WINTER));
+    EXPECT_FALSE(ui->GetPopup<UI_MiniBoard_DailyGift>()->OnReceive());
+    EXPECT_EQ(Record()->GetTotalItemStorageCount(WINTER), before + 15);
+
+    h->AdvanceUtc(17 * DAY);
+    EXPECT_TRUE(StepUntil([&] { return ui->GetPopup<UI_MiniBoard_DailyGift>() == nullptr; }, 3));
 }
