@@ -12,6 +12,7 @@
 #include "miniboard/screens/UI_MiniBoard_Banners.h"
 #include "miniboard/screens/UI_MiniBoard_Board.h"
 #include "miniboard/screens/UI_MiniBoard_Board_MissionCell.h"
+#include "miniboard/screens/UI_MiniBoard_CollectionBook.h"
 #include "miniboard/screens/UI_MiniBoard_DailyGift.h"
 #include "miniboard/screens/UI_MiniBoard_GenerateButton.h"
 #include "miniboard/screens/UI_MiniBoard_Start.h"
@@ -48,6 +49,7 @@ void MiniBoardComponentTypes::Register() {
     Add<UI_Button_MiniBoard>();
     Add<UI_MiniBoard_Banners>();
     Add<UI_MiniBoard_Start>();
+    Add<UI_MiniBoard_CollectionBook>();
     eng::RegisterComponentType<UI_MiniBoard_DailyGift>(
         UI_MiniBoard_DailyGift::TYPE_NAME,
         [](UI_MiniBoard_DailyGift& p, eng::PropertyReader& r) { r.Read("table", p.table); });

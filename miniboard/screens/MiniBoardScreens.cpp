@@ -19,6 +19,7 @@
 #include "meta/MetaSceneServices.h"
 #include "miniboard/screens/UI_MiniBoard_Banners.h"
 #include "miniboard/screens/UI_MiniBoard_Board.h"
+#include "miniboard/screens/UI_MiniBoard_CollectionBook.h"
 #include "miniboard/screens/UI_MiniBoard_DailyGift.h"
 #include "miniboard/screens/UI_MiniBoard_Start.h"
 #include "ui/UIManager.h"
@@ -95,7 +96,7 @@ void MiniBoardScreens::OpenDailyGift(MiniBoardEventType type) {
 }
 
 void MiniBoardScreens::OpenCollectionBook(MiniBoardEventType type) {
-    OpenMissing(COLLECTION_PREFIX, type);
+    Open<UI_MiniBoard_CollectionBook>(UI_MiniBoard_CollectionBook::ASSET_PREFIX, type);
 }
 
 void MiniBoardScreens::OpenPackage(MiniBoardEventType type) {

@@ -14,7 +14,6 @@ public:
     static constexpr const char* DAILY_GIFT_PREFIX = "UI_MiniBoard_DailyGift_";
     static constexpr const char* PACKAGE_PREFIX = "UI_MiniBoard_Package_";
     static constexpr const char* PARADE_PREFIX = "UI_MiniBoard_Parade_";
-    static constexpr const char* COLLECTION_PREFIX = "UI_MiniBoard_CollectionBook_";
     static constexpr const char* DAILY_GIFT_KEY = "daily_miniboard/";
     static constexpr const char* BOARD_SCENE = "GameScene";
 

@@ -9,6 +9,7 @@
 
 #include "board/scene/GameContentsManager.h"
 #include "board/scene/GameScene.h"
+#include "data/BoardItemProperty.h"
 #include "data/ItemData.h"
 #include "data/Prefs/DailyGiftPrefs.h"
 #include "data/Prefs/MiniBoardEventPrefs.h"
@@ -28,6 +29,7 @@
 #include "miniboard/screens/UI_Button_MiniBoard.h"
 #include "miniboard/screens/UI_MiniBoard_Banners.h"
 #include "miniboard/screens/UI_MiniBoard_Board.h"
+#include "miniboard/screens/UI_MiniBoard_CollectionBook.h"
 #include "miniboard/screens/UI_MiniBoard_DailyGift.h"
 #include "miniboard/screens/UI_MiniBoard_Start.h"
 #include "miniboard/views/MiniBoard_BoardObject.h"
@@ -337,4 +339,24 @@ TEST_F(MiniBoardScenario, TheDailyGiftGivesOnceAndClosesWithTheEvent) {
 
     h->AdvanceUtc(17 * DAY);
     EXPECT_TRUE(StepUntil([&] { return ui->GetPopup<UI_MiniBoard_DailyGift>() == nullptr; }, 3));
+}
+
+// The collection page lists the event's own items, then its boxes group by group.
+TEST_F(MiniBoardScenario, TheCollectionPageListsTheItemsAndTheBoxesInGroupOrder) {
+    Main::GameContents()->CheckMiniBoardEvent();
+    MiniBoardScreens::OpenCollectionBook(WINTER);
+    UIManager* ui = Main::UI();
+    ASSERT_TRUE(StepUntil([&] { return ui->GetPopup<UI_MiniBoard_CollectionBook>() != nullptr; }, 3));
+    h->Step(30);
+    h->Screenshot("/tmp/mb_collection.png");
+    UI_MiniBoard_CollectionBook* page = ui->GetPopup<UI_MiniBoard_CollectionBook>();
+    const auto items = page->GetEventItems();
+    ASSERT_FALSE(items.empty());
+    for (const BoardItemProperty* row : items)
+        EXPECT_EQ(row->group, int(WINTER));
+    const auto boxes = page->GetBoxesItems();
+    ASSERT_FALSE(boxes.empty());
+    for (size_t i = 1; i < boxes.size(); ++i)
+        EXPECT_LE(boxes[i - 1]->group, boxes[i]->group);
+    EXPECT_EQ(boxes.front()->group, int(WINTER) + 100);
 }
