@@ -63,12 +63,12 @@ void UI_MiniBoardCell::UpdateUI() {
 void UI_MiniBoardCell::UpdateLeftTime() {
     if (_eventType == MiniBoardEventType::None || !_remainTimeText) return;
     GameContentsManager* contents = Main::GameContents();
-    const int64_t left = contents ? contents->MiniBoardRemainTime(_eventType) : 0;
-    if (left <= 0) {
+    const TimeSpan left = contents ? contents->MiniBoardRemainTime(_eventType) : TimeSpan::Zero();
+    if (left.Ticks <= 0) {
         GetGameObject()->SetActive(false);
         return;
     }
-    _remainTimeText->SetText(TimeUtilities::RemainTime(TimeSpan(left)));
+    _remainTimeText->SetText(TimeUtilities::RemainTime(left));
 }
 
 void UI_MiniBoardCell::OnButton() {

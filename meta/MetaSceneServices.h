@@ -33,6 +33,8 @@ public:
         reserveMiniBoardDailyGift;
     static inline std::function<void(MiniBoardEventType type, std::string_view popupKey)>
         reserveMiniBoardParade;
+    /// The event's one rule for whether its daily gift can be received today.
+    static inline std::function<bool(MiniBoardEventType type)> canReceiveMiniBoardDailyGift;
 
     static bool IsFreeSpinAvailable() { return isFreeSpinAvailable && isFreeSpinAvailable(); }
     static bool CanPurchaseNow(std::string_view sku) { return canPurchaseNow && canPurchaseNow(sku); }
@@ -54,5 +56,6 @@ public:
         openOnlyOneChance = {};
         reserveMiniBoardDailyGift = {};
         reserveMiniBoardParade = {};
+        canReceiveMiniBoardDailyGift = {};
     }
 };

@@ -1,12 +1,7 @@
 #include "meta/MetaScene_PopupSequencer.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "board/scene/GameContentsManager.h"
 #include "data/MiniBoardEventType.h"
-#include "data/Prefs/DailyGiftPrefs.h"
-#include "data/Prefs/Prefs.h"
 #include "frame/managers/Main.h"
 #include "frame/utilities/Enums.h"
 #include "meta/MetaSceneServices.h"
@@ -18,15 +13,12 @@ void MetaScene_PopupSequencer::Run() {
     if (!contents || !ui || !contents->IsCurrentUnlocked()) return;
     const MiniBoardEventType type = contents->CurrentEventType();
     const std::string name = Enums::ToString(type);
-    std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
 
     // Asking whether a popup was shown today starts its day, so only a reservation that can open asks.
     if (MetaSceneServices::reserveMiniBoardDailyGift) {
         const std::string key = DAILY_GIFT_PREFIX + name;
-        DailyGiftPrefs* gifts = Prefs::IsInitialized() ? Prefs::Get<DailyGiftPrefs>() : nullptr;
-        if (gifts && gifts->CanReceive(GIFT_CALENDAR_PREFIX + lower, false) && !ui->IsPopupShownToday(key))
+        const auto& canReceive = MetaSceneServices::canReceiveMiniBoardDailyGift;
+        if (canReceive && canReceive(type) && !ui->IsPopupShownToday(key))
             MetaSceneServices::reserveMiniBoardDailyGift(type, key);
     }
     if (MetaSceneServices::reserveMiniBoardParade) {

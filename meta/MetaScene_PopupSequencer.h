@@ -8,7 +8,6 @@ class MetaScene_PopupSequencer {
 public:
     static constexpr const char* DAILY_GIFT_PREFIX = "UI_MiniBoard_DailyGift_";
     static constexpr const char* PARADE_PREFIX = "UI_MiniBoard_Parade_";
-    static constexpr const char* GIFT_CALENDAR_PREFIX = "daily_miniboard/";
 
     void Run();
 };

@@ -9,18 +9,25 @@
 #include "data/MiniBoardEventScheduleSO.h"
 #include "data/MiniBoardScheduleProperty.h"
 #include "data/Prefs/ActionLogPrefs.h"
+#include "data/Prefs/MetaPrefs.h"
 #include "data/Prefs/MiniBoardEventPrefs.h"
 #include "data/Prefs/Prefs.h"
 #include "data/Prefs/SimplePrefs.h"
 #include "engine/async/FrameWaits.h"
+#include "engine/base/Calendar.h"
 #include "engine/base/Clock.h"
 #include "engine/base/KeyValueStore.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "frame/managers/EventManager.h"
 #include "frame/managers/GameEvents.h"
 #include "frame/managers/LocaleTable.h"
 #include "frame/managers/LocalizationManager.h"
 #include "frame/managers/Main.h"
+#include "frame/scenes/SceneBase.h"
+#include "frame/scenes/SceneManagerEx.h"
+#include "frame/utilities/Enums.h"
 
 namespace {
 
@@ -234,32 +241,75 @@ void GameContentsManager::OpenEnergyBooster(int level) {
     eng::Log::InfoF("[GameContentsManager] the energy booster popup is not available (level {})", level);
 }
 
-int64_t GameContentsManager::MiniBoardRemainTime(MiniBoardEventType type) const {
-    const MiniBoardScheduleProperty* row = _currentScheduleProperty;
-    if (!row || type == MiniBoardEventType::None || row->type != type) return 0;
-    const int64_t end = row->endDate();
-    return end > 0 ? end - eng::UtcClock::NowTicks() : 0;
-}
-
-void GameContentsManager::OpenMiniBoard(MiniBoardEventType type) {
-    if (_openMiniBoard) {
-        _openMiniBoard(type);
+void GameContentsManager::CheckMiniBoardEvent() {
+    const MetaPrefs* meta = Prefs::Get<MetaPrefs>();
+    if (!meta || meta->FrontierChapter() < MINIBOARD_CHAPTER) return;
+    const MiniBoardScheduleProperty* row = _miniBoardScheduleSo ? _miniBoardScheduleSo->GetActive() : nullptr;
+    if (!row) return;
+    _currentScheduleProperty = row;
+    const MiniBoardEventType type = row->type;
+    const std::string key = MiniBoardContentKey(type);
+    const std::string startDate = eng::Calendar::FormatDate(row->startDate());
+    if (!_miniBoardPrefs) {
+        eng::Log::Error("[GameContentsManager] the mini-board record is not loaded");
         return;
     }
-    eng::Log::InfoF("[GameContentsManager] the event board is not available ({})", Enums::ToString(type));
+    if (_miniBoardPrefs->GetStartDate(type) != startDate) UnlockContents(key, false);
+    if (IsUnlockedContents(key) || !IsDecorationScene()) return;
+    _miniBoardPrefs->ResetEventBoard(type, startDate);
+    OpenMiniBoardScreen(MiniBoardScreen::Start, type);
+    UnlockContents(key, true);
+    GameEvents::OnMiniBoardUpdated.Raise();
 }
 
-void GameContentsManager::CheckMiniBoardEvent() {
-    if (_miniBoardCheck) _miniBoardCheck();
+const MiniBoardScheduleProperty* GameContentsManager::CurrentScheduleProperty() const {
+    return _currentScheduleProperty && _currentScheduleProperty->IsActive() ? _currentScheduleProperty
+                                                                            : nullptr;
 }
 
 MiniBoardEventType GameContentsManager::CurrentEventType() const {
-    return _currentScheduleProperty ? _currentScheduleProperty->type : MiniBoardEventType::None;
+    const MiniBoardScheduleProperty* row = CurrentScheduleProperty();
+    return row ? row->type : MiniBoardEventType::None;
 }
 
 bool GameContentsManager::IsCurrentUnlocked() const {
-    return _currentScheduleProperty &&
-           IsUnlockedContents(MiniBoardContentKey(_currentScheduleProperty->type));
+    const MiniBoardEventType type = CurrentEventType();
+    return type != MiniBoardEventType::None && IsUnlockedContents(MiniBoardContentKey(type));
+}
+
+TimeSpan GameContentsManager::MiniBoardRemainTime(MiniBoardEventType type) const {
+    const MiniBoardScheduleProperty* row =
+        _miniBoardScheduleSo ? _miniBoardScheduleSo->GetTypeProperty(type) : nullptr;
+    if (!row) return TimeSpan::Zero();
+    return TimeSpan(row->endDate() - eng::UtcClock::NowTicks());
+}
+
+void GameContentsManager::OpenMiniBoard(MiniBoardEventType type) {
+    OpenMiniBoardScreen(MiniBoardScreen::Board, type);
+}
+
+void GameContentsManager::OpenMiniBoardBanners(MiniBoardEventType type) {
+    OpenMiniBoardScreen(MiniBoardScreen::Banners, type);
+}
+
+void GameContentsManager::OpenMiniBoardDailyGift(MiniBoardEventType type) {
+    OpenMiniBoardScreen(MiniBoardScreen::DailyGift, type);
+}
+
+void GameContentsManager::OpenMiniBoardScreen(MiniBoardScreen screen, MiniBoardEventType type) {
+    if (_openMiniBoardScreen) {
+        _openMiniBoardScreen(screen, type);
+        return;
+    }
+    eng::Log::InfoF("[GameContentsManager] the mini-board screens are not available ({})",
+                    Enums::ToString(type));
+}
+
+bool GameContentsManager::IsDecorationScene() {
+    const SceneManagerEx* scenes = Main::Scene();
+    const SceneBase* current = scenes ? scenes->Current() : nullptr;
+    const eng::Scene* scene = current ? current->GetGameObject()->GetScene() : nullptr;
+    return scene && scene->Name() == DECORATION_SCENE;
 }
 
 std::string GameContentsManager::MiniBoardContentKey(MiniBoardEventType type) {

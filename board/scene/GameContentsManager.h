@@ -10,6 +10,7 @@
 #include "engine/async/Task.h"
 #include "engine/base/Math.h"
 #include "frame/managers/ContentManager.h"
+#include "frame/utilities/TimeSpan.h"
 
 class Cell;
 struct FocusTarget;
@@ -23,6 +24,9 @@ class SimplePrefs;
 class GameContentsManager : public ContentManager {
 public:
     static constexpr const char* MINIBOARD_KEY = "mini_board";
+    /// The mini-board event opens from this decoration chapter on.
+    static constexpr uint32_t MINIBOARD_CHAPTER = 2;
+    static constexpr const char* DECORATION_SCENE = "MetaScene";
     static constexpr const char* CONTENTS_PREFIX = "contents_tutorial/";
     static constexpr const char* BUBBLE_TUTORIAL = "tutorial/bubble";
     static constexpr const char* ENERGY_BOOSTER_DOUBLE = "energy_booster_double";
@@ -73,29 +77,38 @@ public:
     /// registers itself here.
     void SetOpenEnergyBooster(std::function<void(int level)> open) { _openEnergyBooster = std::move(open); }
 
-    /// The mini-board event's check, run on every scene change and UTC day change; the event sets it.
-    void SetMiniBoardCheck(std::function<void()> check) { _miniBoardCheck = std::move(check); }
+    /// The mini-board event's popups that the schedule opens.
+    enum class MiniBoardScreen { Board, Banners, DailyGift, Start };
+    /// Opens one of the event's popups (as a background popup for Start) and sets its event type; the event
+    /// installs it, since its screens stand above the board. Unset: logged, nothing opens.
+    void SetMiniBoardScreens(std::function<void(MiniBoardScreen, MiniBoardEventType)> open) {
+        _openMiniBoardScreen = std::move(open);
+    }
+    /// Run on every scene change and UTC day change: from chapter 2 on, the first active schedule row
+    /// becomes current; a new occurrence clears the event's flag; in the decoration scene a locked current
+    /// event starts afresh, shows its start popup and is unlocked.
     void CheckMiniBoardEvent();
-    const MiniBoardScheduleProperty* CurrentScheduleProperty() const { return _currentScheduleProperty; }
+    /// The row found active by the last check while it is still active now; null otherwise.
+    const MiniBoardScheduleProperty* CurrentScheduleProperty() const;
     void SetCurrentScheduleProperty(const MiniBoardScheduleProperty* row) { _currentScheduleProperty = row; }
-    /// The running schedule row's event type; None without one.
+    /// The running schedule row's event type; None without one or once its period is over.
     MiniBoardEventType CurrentEventType() const;
-    /// An event is scheduled now and its content flag ("mini_board/" + type in lower case) is unlocked.
+    /// An event is running now and its content flag ("mini_board/" + type in lower case) is set.
     bool IsCurrentUnlocked() const;
     static std::string MiniBoardContentKey(MiniBoardEventType type);
-    /// UTC ticks from now to the end of the running schedule row of that event type; 0 when that event is
-    /// not the one running.
-    int64_t MiniBoardRemainTime(MiniBoardEventType type) const;
-    /// Opens the event's board popup. Unset: logged, until the event registers its board here.
-    void SetOpenMiniBoard(std::function<void(MiniBoardEventType type)> open) {
-        _openMiniBoard = std::move(open);
-    }
+    /// From now to 23:59:59 UTC of the type's close date (negative once closed; zero without a row).
+    TimeSpan MiniBoardRemainTime(MiniBoardEventType type) const;
     void OpenMiniBoard(MiniBoardEventType type);
+    void OpenMiniBoardBanners(MiniBoardEventType type);
+    void OpenMiniBoardDailyGift(MiniBoardEventType type);
     MiniBoardEventPrefs* MiniBoardPrefs() const { return _miniBoardPrefs; }
+    /// The current scene is the decoration scene.
+    static bool IsDecorationScene();
     const MiniBoardEventScheduleSO* MiniBoardScheduleSo() const { return _miniBoardScheduleSo.get(); }
 
 private:
     void RegisterEvents();
+    void OpenMiniBoardScreen(MiniBoardScreen screen, MiniBoardEventType type);
     void OpenEnergyBooster(int level);
     /// Ends the bubble tutorial's bookkeeping on any exit: drops the item watch.
     void EndBubbleTutorial();
@@ -115,7 +128,6 @@ private:
 
     ContentGuideHost* _host = nullptr;
     std::function<void(int level)> _openEnergyBooster;
-    std::function<void()> _miniBoardCheck;
-    std::function<void(MiniBoardEventType)> _openMiniBoard;
+    std::function<void(MiniBoardScreen, MiniBoardEventType)> _openMiniBoardScreen;
     bool _bubbleTutorialRunning = false;
 };

@@ -283,6 +283,8 @@ GameObject* PrefabBuilder::Instantiate(std::string_view key, GameObject* parent)
         if (_problems) _problems->push_back(fmt::format("prefab '{}' not found", key));
         return nullptr;
     }
+    // A variant: the whole file is one nested-prefab entry with its overrides.
+    if (JsonFind(tpl->root, "prefab")) return InstantiateEntry(tpl->root, parent, tpl->key);
     Node root;
     root.name = tpl->key;
     root.prefabKey = tpl->key;

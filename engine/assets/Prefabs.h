@@ -24,7 +24,8 @@ struct PrefabReport {
 /// [...]}. A child may instead be {"prefab": "OtherKey", "name": ..., "active": ..., "overrides":
 /// {"Path/To/Child":
 /// {"active": false, "name": "...", "<ComponentType>": {...properties merged over the template's}}}}, the
-/// paths relative to the nested prefab's root ("" is the root itself). Object references in properties are
+/// paths relative to the nested prefab's root ("" is the root itself). A whole file may be such an entry: a
+/// variant of another prefab with its own name and overrides. Object references in properties are
 /// paths relative to the root of the prefab file that holds them; assets are referenced by key, sprites by
 /// name.
 class Prefabs {

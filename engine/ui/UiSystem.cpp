@@ -14,6 +14,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/world/Camera.h"
+#include "engine/world/WorldRenderer.h"
 
 namespace eng {
 
@@ -79,11 +80,12 @@ void UiSystem::Install(Engine& engine) {
     }));
     s.handlers.push_back(engine.AddPhaseHandler(FramePhase::Draw, [] {
         if (!S().renderer || !S().drawEnabled) return;
-        if (S().cameraCanvasesInWorldPass)
-            DrawOverlayCanvases(*S().renderer);
-        else
-            DrawCanvases(*S().renderer);
+        DrawScreenCanvases(*S().renderer);
     }));
+    // While the switch is on, camera and world canvases sort with the sprites of every world pass.
+    WorldRenderer::AddCollector([](const OrthoCamera& camera, std::vector<WorldDrawItem>& out) {
+        if (S().cameraCanvasesInWorldPass) CollectWorldItems(camera, out);
+    });
     GameObject* holder = GameObject::CreateIn(engine.PersistentScene(), "UiEngineLink");
     holder->SetHidden(true);
     s.link = holder->AddComponent<UiEngineLink>();
@@ -151,6 +153,13 @@ void UiSystem::UpdateCanvasGeometry() {
 void UiSystem::DrawCanvases(Renderer& renderer) {
     for (Canvas* canvas : Canvas::DrawOrder())
         DrawCanvas(*canvas, renderer);
+}
+
+void UiSystem::DrawScreenCanvases(Renderer& renderer) {
+    if (S().cameraCanvasesInWorldPass)
+        DrawOverlayCanvases(renderer);
+    else
+        DrawCanvases(renderer);
 }
 
 void UiSystem::DrawOverlayCanvases(Renderer& renderer) {

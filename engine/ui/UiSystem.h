@@ -43,6 +43,9 @@ public:
     static void DrawCanvases(Renderer& renderer);
     /// Draws the overlay canvases only (after a world pass that drew the camera and world canvases).
     static void DrawOverlayCanvases(Renderer& renderer);
+    /// What the draw phase draws after the world pass: every canvas, or the overlay ones alone while camera
+    /// canvases are part of the world pass.
+    static void DrawScreenCanvases(Renderer& renderer);
     /// Draws one canvas's graphics (not its overriding nested canvases), through camera (null: its own).
     static void DrawCanvas(Canvas& canvas, Renderer& renderer, const OrthoCamera* camera = nullptr);
     /// Camera and world canvases as items of a camera's world pass, sorted with the sprites there by canvas

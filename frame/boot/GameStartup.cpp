@@ -45,6 +45,7 @@
 #include "frame/scenes/UI_Loader.h"
 #include "hud/HudComponentTypes.h"
 #include "meta/MetaComponentTypes.h"
+#include "miniboard/MiniBoardComponentTypes.h"
 #include "sdk/Sdk.h"
 #include "services/ads/ADS.h"
 #include "services/ads/InterstitialCondition.h"
@@ -114,6 +115,7 @@ void GameStartup::RegisterTypes() {
     HudComponentTypes::Register();
     FeatureComponentTypes::Register();
     MetaComponentTypes::Register();
+    MiniBoardComponentTypes::Register();
 
     eng::RegisterComponentType<MainInitializer>(MainInitializer::TYPE_NAME);
     eng::RegisterComponentType<GameScene>(GameScene::TYPE_NAME);

@@ -38,6 +38,7 @@
 #include "hud/GameSceneTutorial.h"
 #include "hud/MetaSceneTutorial.h"
 #include "meta/MetaManager.h"
+#include "miniboard/screens/MiniBoardScreens.h"
 #include "ui/UI_LowGold.h"
 #include "ui/UIManager.h"
 #include "ui/UiServices.h"
@@ -88,6 +89,7 @@ void Main::ConnectLayers() {
     ledger.boardTutorialKeys = [](uint32_t level) { return GameSceneTutorial::GetKeysByLevel(level); };
     ledger.metaTutorialKeys = [](uint32_t level) { return MetaSceneTutorial::GetKeysByLevel(level); };
     _data->SetServices(std::move(ledger));
+    MiniBoardScreens::Install(*_gameContents);
 }
 
 Main::~Main() {

@@ -65,6 +65,8 @@ protected:
                         {"prefab":"Nope","name":"Ghost"},
                         {"prefab":"Item","overrides":{"Icon":{"Camera":{"depth":1}},"NoChild":{"active":false}}}]})");
         Ship("prefabs/Loop.json", R"({"name":"Loop","children":[{"prefab":"Loop"}]})");
+        Ship("prefabs/ItemVariant.json", R"({"prefab":"Item","name":"ItemVariant","overrides":{
+            "Icon":{"SpriteRenderer":{"sprite":"ICON_DIA"}},"Badge":{"active":true}}})");
         ASSERT_TRUE(Assets::LoadLabel("base")->Succeeded());
         StartEngine();
     }
@@ -108,6 +110,20 @@ TEST_F(PrefabTest, InstantiateBuildsTheTreeWithNamesFlagsTransformAndComponents)
     GameObject* item = Prefabs::Instantiate("Item");
     EXPECT_EQ(item->FindChild("Icon")->GetComponent<SpriteRenderer>()->SortingOrder(), 2);
     EXPECT_FALSE(item->FindChild("Badge")->ActiveSelf());
+}
+
+TEST_F(PrefabTest, AWholeFileMayBeAVariantOfAnotherPrefab) {
+    for (GameObject* variant :
+         {Prefabs::Instantiate("ItemVariant"),
+          Prefabs::InstantiateEntry(Prefabs::GetTemplate("ItemVariant")->root, nullptr, "ItemVariant")}) {
+        ASSERT_NE(variant, nullptr);
+        EXPECT_EQ(variant->GetName(), "ItemVariant");
+        EXPECT_EQ(variant->FindChild("Icon")->GetComponent<SpriteRenderer>()->GetSprite()->name, "ICON_DIA");
+        EXPECT_TRUE(variant->FindChild("Badge")->ActiveSelf());
+        // The base's own reference still resolves inside the variant.
+        EXPECT_EQ(variant->GetComponent<Probe>()->target.Get(), variant->FindChild("Icon"));
+    }
+    EXPECT_TRUE(Prefabs::Validate("ItemVariant").Ok());
 }
 
 TEST_F(PrefabTest, ReferencesResolveForwardAndHooksSeeTheWholeTree) {
@@ -195,7 +211,8 @@ TEST_F(PrefabTest, ValidateReportsEveryProblemWithoutLeavingObjects) {
     EXPECT_EQ(SceneManager::GetActiveScene()->RootCount(), rootsBefore);
     EXPECT_EQ(SceneManager::PersistentScene()->RootCount(), 0);
     EXPECT_TRUE(g_events.empty()); // nothing woke
-    EXPECT_EQ(Prefabs::ShippedKeys(), (std::vector<std::string>{"Bad", "Item", "Loop", "Popup"}));
+    EXPECT_EQ(Prefabs::ShippedKeys(),
+              (std::vector<std::string>{"Bad", "Item", "ItemVariant", "Loop", "Popup"}));
 }
 
 TEST_F(PrefabTest, InstantiateUnderAParentAndInsideASceneBuilder) {

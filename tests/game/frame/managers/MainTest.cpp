@@ -235,6 +235,8 @@ TEST_F(MainTest, ConnectsTheHooksBetweenTheLayers) {
     EXPECT_EQ(FrameRecords::currentMiniBoardEvent(), "None");
     MiniBoardScheduleProperty row;
     row.type = MiniBoardEventType::Picnic;
+    row.startDateShorts = {2000, 1, 1};
+    row.endDateShorts = {2099, 12, 31};
     Main::GameContents()->SetCurrentScheduleProperty(&row);
     EXPECT_EQ(FrameRecords::currentMiniBoardEvent(), "Picnic");
     Main::GameContents()->SetCurrentScheduleProperty(nullptr);
