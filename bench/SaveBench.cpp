@@ -1,5 +1,5 @@
-// Saving the save records with a full board: the main thread's part alone (flush, the copy of each record's
-// object graph, the hand-over to the writer), for all 16 records with the key-value store, as on a loss of
+// Saving the save records with a full board: the main thread's part alone (flush, the snapshot of each
+// record's bytes, the hand-over to the writer), for all 16 records with the key-value store, as on a loss of
 // focus, and for the records one move on the board leaves dirty, which is what an auto-save during play
 // writes. The budget is 1 ms.
 #include <benchmark/benchmark.h>

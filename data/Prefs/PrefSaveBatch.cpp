@@ -4,7 +4,6 @@
 
 #include "data/Prefs/PrefIO.h"
 #include "engine/async/WorkerPool.h"
-#include "engine/serial/NrbfWriter.h"
 
 std::vector<PrefSaveBatch::Outcome>
 PrefSaveBatch::Write(eng::WorkerPool* pool, const std::function<void(const std::string&)>& hook) {
@@ -13,10 +12,7 @@ PrefSaveBatch::Write(eng::WorkerPool* pool, const std::function<void(const std::
         const Entry& entry = _entries[i];
         if (hook) hook(entry.key);
         outcomes[i] = {entry.key, entry.snapshot, {}};
-        auto plain = eng::NrbfWriter::Write(*entry.graph);
-        if (!plain)
-            outcomes[i].failure = "[PrefIO] Serialize Error: " + plain.Error();
-        else if (auto staged = PrefIO::StageFile(entry.key, plain.Value()); !staged)
+        if (auto staged = PrefIO::StageFile(entry.key, entry.plain); !staged)
             outcomes[i].failure = staged.ErrorText();
     };
     if (pool) {

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/serial/Nrbf.h"
-
 namespace eng {
 class WorkerPool;
 }
@@ -27,8 +25,8 @@ class PrefSaveBatch {
 public:
     struct Entry {
         std::string key;
-        /// The record's object graph, copied on the main thread; its bytes are made by the writer.
-        std::shared_ptr<const eng::NrbfGraph> graph;
+        /// The record's bytes, taken on the main thread.
+        std::vector<uint8_t> plain;
         /// Number of the snapshot these bytes are.
         uint64_t snapshot = 0;
         std::shared_ptr<PrefWriteLane> lane;

@@ -211,16 +211,14 @@ void PrefSystem::SaveRecords(const std::vector<std::string>& keys, bool forceSav
         Slot& slot = it->second;
         if (!forceSave && !slot.dirty) continue;
         slot.data->Flush();
-        // The main thread only copies the record into its object graph; the writer makes the bytes from it.
-        auto graph = slot.type->graph(*slot.data);
-        if (!graph) {
+        auto bytes = slot.type->snapshot(*slot.data);
+        if (!bytes) {
             // Nothing was handed to the writer: the record stays dirty.
-            eng::Log::Error("[PrefIO] Serialize Error: " + graph.Error());
+            eng::Log::Error("[PrefIO] Serialize Error: " + bytes.Error());
             continue;
         }
         slot.dirty = false;
-        batch->Add({key, std::make_shared<const eng::NrbfGraph>(std::move(graph).Value()),
-                    ++slot.lastSnapshot, slot.lane});
+        batch->Add({key, std::move(bytes).Value(), ++slot.lastSnapshot, slot.lane});
     }
     if (batch->Empty()) return;
     StartWriters();

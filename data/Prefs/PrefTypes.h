@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "data/Prefs/PrefIO.h"
-#include "engine/serial/Nrbf.h"
 #include "engine/serial/SerialResult.h"
 
 struct PrefType {
@@ -14,8 +13,6 @@ struct PrefType {
     PrefIO::Loaded<PrefData> (*load)();
     /// The record's bytes (its class is this type's).
     eng::SerialResult<std::vector<uint8_t>> (*snapshot)(const PrefData&);
-    /// The record's object graph, a copy that its bytes can be written from on any thread.
-    eng::SerialResult<eng::NrbfGraph> (*graph)(const PrefData&);
 
     template <class T> static PrefType Of() {
         return {T::KEY,
@@ -23,8 +20,7 @@ struct PrefType {
                     auto loaded = PrefIO::Deserialize<T>(T::KEY);
                     return PrefIO::Loaded<PrefData>{std::move(loaded.record), loaded.damaged, loaded.created};
                 },
-                [](const PrefData& data) { return PrefIO::SerializeToBytes(static_cast<const T&>(data)); },
-                [](const PrefData& data) { return T::NrbfDescribe().ToGraph(static_cast<const T&>(data)); }};
+                [](const PrefData& data) { return PrefIO::SerializeToBytes(static_cast<const T&>(data)); }};
     }
 };
 
