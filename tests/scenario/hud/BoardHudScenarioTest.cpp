@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "board/input/InputController.h"
 #include "board/model/Board.h"
 #include "board/model/BoardManager.h"
 #include "board/model/Cell.h"
@@ -47,6 +48,7 @@
 #include "hud/UI_OrderList.h"
 #include "hud/UI_OrderList_Orders.h"
 #include "hud/UI_SellButtons.h"
+#include "hud/UI_SettingButton.h"
 #include "hud/UI_StorageCell.h"
 #include "hud/UI_TopButtons.h"
 #include "hud/UI_TopInfo.h"
@@ -478,4 +480,45 @@ TEST_F(BoardHudScenario, ASaleFliesItsGoldFromTheSoldItemOnTheScreen) {
     // One frame into the flight the icon is still by the item, not at a world position read as pixels.
     EXPECT_NEAR(start.x, itemOnScreen.x, 120);
     EXPECT_NEAR(start.y, itemOnScreen.y, 120);
+}
+
+TEST_F(BoardHudScenario, TheBoosterAndSettingsSitInTheBottomBarClearOfTheCardsAndMakeWayForAnItem) {
+    Main::GameContents()->UnlockContents(GameContentsManager::ENERGY_BOOSTER_DOUBLE, true);
+    screen->TopButtons()->Set();
+    StepFor(0.5);
+    const auto rectOf = [](const eng::Component* widget) {
+        return widget->GetGameObject()->GetComponent<eng::RectTransform>()->ScreenRect();
+    };
+    const auto* settings = Extensions::FindChild<UI_SettingButton>(screen->GetGameObject(), "button_Setting");
+    ASSERT_NE(settings, nullptr);
+    const UI_TopButton_EnergyBooster* booster = screen->TopButtons()->EnergyBoosterButton();
+    ASSERT_TRUE(booster->GetGameObject()->ActiveInHierarchy());
+    ASSERT_TRUE(settings->GetGameObject()->ActiveInHierarchy());
+    const eng::Rect bar = rectOf(screen->GameBottom());
+    const eng::Rect strip = rectOf(screen->OrderList());
+    for (const eng::Component* button :
+         {static_cast<const eng::Component*>(booster), static_cast<const eng::Component*>(settings)}) {
+        const eng::Rect r = rectOf(button);
+        EXPECT_EQ(eng::Rect::Intersect(r, strip).w, 0)
+            << button->GetGameObject()->GetName() << " covers the cards";
+        EXPECT_EQ(eng::Rect::Intersect(r, bar), r) << button->GetGameObject()->GetName() << " leaves the bar";
+    }
+    EXPECT_GT(rectOf(booster).x, rectOf(screen->GameBottom()->InventoryButton()).XMax());
+    EXPECT_GT(rectOf(settings).x, rectOf(booster).XMax());
+    if (const char* dir = std::getenv("QH_SCREENSHOT_DIR"))
+        h->Screenshot(std::string(dir) + "/board_booster.png");
+
+    // A selected item's buttons take the bar's right end; clearing the selection brings the two back.
+    std::shared_ptr<Item> picked;
+    for (const auto& item : Main::Item()->Items())
+        if (item && item->Type() == ItemType::A && item->GetItemObject()) picked = item;
+    ASSERT_NE(picked, nullptr);
+    const eng::Vec3 at = ItemCollector::ScreenPoint(picked->GetItemObject()->GetTransform().Position());
+    h->Tap({at.x, at.y});
+    h->Step(2);
+    EXPECT_FALSE(settings->GetGameObject()->ActiveInHierarchy());
+    ASSERT_NE(InputController::CurrentObject(), nullptr);
+    InputController::ResetCurrentItem();
+    h->Step();
+    EXPECT_TRUE(settings->GetGameObject()->ActiveInHierarchy());
 }
