@@ -20,6 +20,7 @@
 #include "board/orders/OrderCellObject.h"
 #include "board/orders/OrderManager.h"
 #include "board/scene/GameContentsManager.h"
+#include "board/views/ItemObject.h"
 #include "data/BoardItemProperty.h"
 #include "data/CustomerQuestProperty.h"
 #include "data/DataManager.h"
@@ -32,6 +33,8 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/world/SpriteRenderer.h"
 #include "frame/managers/GameEvents.h"
 #include "frame/scenes/SceneManagerEx.h"
 #include "frame/utilities/Extensions.h"
@@ -521,4 +524,35 @@ TEST_F(BoardHudScenario, TheBoosterAndSettingsSitInTheBottomBarClearOfTheCardsAn
     InputController::ResetCurrentItem();
     h->Step();
     EXPECT_TRUE(settings->GetGameObject()->ActiveInHierarchy());
+}
+
+TEST_F(BoardHudScenario, BoxArtStaysInItsCellAndAGeneratorsTimerStandsClearOfItsBar) {
+    int boxes = 0;
+    for (const auto& item : Main::Item()->Items()) {
+        ItemObject* view = item ? item->GetItemObject() : nullptr;
+        if (!view || !item->Data() || item->Data()->state != ItemState::Box) continue;
+        const auto* art = Extensions::FindChild<eng::SpriteRenderer>(view->GetGameObject(), "Box");
+        ASSERT_NE(art, nullptr);
+        ++boxes;
+        const auto* itemArt = Extensions::FindChild<eng::SpriteRenderer>(view->GetGameObject(), "ItemSprite");
+        ASSERT_NE(itemArt, nullptr);
+        // The box covers the item's art and no more: the art is sized to the cell.
+        const eng::Rect drawn = art->Bounds(), cell = itemArt->Bounds();
+        EXPECT_LE(drawn.w, cell.w + 0.001f) << "a box wider than its cell";
+        EXPECT_LE(drawn.h, cell.h + 0.001f) << "a box taller than its cell";
+    }
+    EXPECT_GT(boxes, 0) << "the starting board holds boxes";
+
+    std::shared_ptr<Item> generator;
+    for (const auto& item : Main::Item()->Items())
+        if (item && item->GetItemObject() &&
+            Extensions::FindChild<eng::Text>(item->GetItemObject()->GetGameObject(), "LeftTime"))
+            generator = item;
+    ASSERT_NE(generator, nullptr);
+    eng::GameObject* go = generator->GetItemObject()->GetGameObject();
+    const auto rectOf = [go](const char* child) {
+        return Extensions::FindChild(go, child)->GetComponent<eng::RectTransform>()->ScreenRect();
+    };
+    EXPECT_EQ(eng::Rect::Intersect(rectOf("LeftTime"), rectOf("Battery")).h, 0)
+        << "the bar strikes the timer";
 }
