@@ -370,6 +370,13 @@ TEST_F(BoardHudScenario, TheLevelBadgeCountsUnclaimedRewardsAndTheTimerShowsBelo
             const std::string text = TextOf(top->EnergyInfo(), "timerText");
             ASSERT_EQ(text.size(), 5u) << text;
             EXPECT_EQ(text[2], ':');
+            const eng::Rect pill = timerBox->GetComponent<eng::RectTransform>()->ScreenRect();
+            for (OrderCellObject* card : CardsInRow()) {
+                const eng::Rect r = card->GetGameObject()->GetComponent<eng::RectTransform>()->ScreenRect();
+                EXPECT_EQ(eng::Rect::Intersect(pill, r).h, 0) << "the timer covers a card";
+            }
+            if (const char* dir = std::getenv("QH_SCREENSHOT_DIR"))
+                h->Screenshot(std::string(dir) + "/energy_timer.png");
         }
     }
 }
