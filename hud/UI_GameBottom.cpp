@@ -24,6 +24,7 @@
 #include "frame/utilities/Extensions.h"
 #include "hud/GameBottomRules.h"
 #include "hud/UI_GameBottom_Buttons.h"
+#include "hud/UI_TopButtons.h"
 #include "hud/UI_UnlockBubbleButtons.h"
 #include "ui/UI_Text.h"
 #include "ui/UiServices.h"
@@ -95,6 +96,8 @@ bool UI_GameBottom::Initialize() {
     _descText = Extensions::FindChild<UI_Text>(go, "text_Desc");
     _infoButton = Extensions::FindChild<UI_Button>(go, "btn_Info");
     _gameBottomButtons = Extensions::FindChild<UI_GameBottom_Buttons>(go, "GameBottom_Buttons");
+    if (auto* idle = Extensions::FindChild<UI_TopButtons>(go, "HUD_TopButtons"))
+        _idleButtons = idle->GetGameObject();
     DisposeAll();
     GameEvents::OnItemSelect.Remove(this, &UI_GameBottom::SetItemDesc);
     GameEvents::OnItemSelect.Add(this, &UI_GameBottom::SetItemDesc);
@@ -146,6 +149,8 @@ void UI_GameBottom::SetItemDesc(ItemObject*) {
     DisposeAll();
     ItemObject* view = InputController::CurrentObject();
     auto* item = view ? dynamic_cast<Item*>(view->Model()) : nullptr;
+    // The booster and settings buttons give the bar's right end to the item's buttons while one is shown.
+    if (_idleButtons) _idleButtons->SetActive(item == nullptr);
     if (!item) return;
     if (item->Data() && item->Data()->state == ItemState::Box) {
         if (_descText) _descText->SetText(Text(LocaleTable::General, "desc_box"));

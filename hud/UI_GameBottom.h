@@ -86,4 +86,5 @@ private:
     UI_Text* _descText = nullptr;
     UI_Button* _infoButton = nullptr;
     UI_GameBottom_Buttons* _gameBottomButtons = nullptr;
+    eng::GameObject* _idleButtons = nullptr;
 };

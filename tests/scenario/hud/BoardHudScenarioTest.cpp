@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "board/input/InputController.h"
 #include "board/model/Board.h"
 #include "board/model/BoardManager.h"
 #include "board/model/Cell.h"
@@ -19,6 +20,7 @@
 #include "board/orders/OrderCellObject.h"
 #include "board/orders/OrderManager.h"
 #include "board/scene/GameContentsManager.h"
+#include "board/views/ItemObject.h"
 #include "data/BoardItemProperty.h"
 #include "data/CustomerQuestProperty.h"
 #include "data/DataManager.h"
@@ -31,6 +33,8 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/world/SpriteRenderer.h"
 #include "frame/managers/GameEvents.h"
 #include "frame/scenes/SceneManagerEx.h"
 #include "frame/utilities/Extensions.h"
@@ -47,6 +51,7 @@
 #include "hud/UI_OrderList.h"
 #include "hud/UI_OrderList_Orders.h"
 #include "hud/UI_SellButtons.h"
+#include "hud/UI_SettingButton.h"
 #include "hud/UI_StorageCell.h"
 #include "hud/UI_TopButtons.h"
 #include "hud/UI_TopInfo.h"
@@ -365,6 +370,13 @@ TEST_F(BoardHudScenario, TheLevelBadgeCountsUnclaimedRewardsAndTheTimerShowsBelo
             const std::string text = TextOf(top->EnergyInfo(), "timerText");
             ASSERT_EQ(text.size(), 5u) << text;
             EXPECT_EQ(text[2], ':');
+            const eng::Rect pill = timerBox->GetComponent<eng::RectTransform>()->ScreenRect();
+            for (OrderCellObject* card : CardsInRow()) {
+                const eng::Rect r = card->GetGameObject()->GetComponent<eng::RectTransform>()->ScreenRect();
+                EXPECT_EQ(eng::Rect::Intersect(pill, r).h, 0) << "the timer covers a card";
+            }
+            if (const char* dir = std::getenv("QH_SCREENSHOT_DIR"))
+                h->Screenshot(std::string(dir) + "/energy_timer.png");
         }
     }
 }
@@ -478,4 +490,76 @@ TEST_F(BoardHudScenario, ASaleFliesItsGoldFromTheSoldItemOnTheScreen) {
     // One frame into the flight the icon is still by the item, not at a world position read as pixels.
     EXPECT_NEAR(start.x, itemOnScreen.x, 120);
     EXPECT_NEAR(start.y, itemOnScreen.y, 120);
+}
+
+TEST_F(BoardHudScenario, TheBoosterAndSettingsSitInTheBottomBarClearOfTheCardsAndMakeWayForAnItem) {
+    Main::GameContents()->UnlockContents(GameContentsManager::ENERGY_BOOSTER_DOUBLE, true);
+    screen->TopButtons()->Set();
+    StepFor(0.5);
+    const auto rectOf = [](const eng::Component* widget) {
+        return widget->GetGameObject()->GetComponent<eng::RectTransform>()->ScreenRect();
+    };
+    const auto* settings = Extensions::FindChild<UI_SettingButton>(screen->GetGameObject(), "button_Setting");
+    ASSERT_NE(settings, nullptr);
+    const UI_TopButton_EnergyBooster* booster = screen->TopButtons()->EnergyBoosterButton();
+    ASSERT_TRUE(booster->GetGameObject()->ActiveInHierarchy());
+    ASSERT_TRUE(settings->GetGameObject()->ActiveInHierarchy());
+    const eng::Rect bar = rectOf(screen->GameBottom());
+    const eng::Rect strip = rectOf(screen->OrderList());
+    for (const eng::Component* button :
+         {static_cast<const eng::Component*>(booster), static_cast<const eng::Component*>(settings)}) {
+        const eng::Rect r = rectOf(button);
+        EXPECT_EQ(eng::Rect::Intersect(r, strip).w, 0)
+            << button->GetGameObject()->GetName() << " covers the cards";
+        EXPECT_EQ(eng::Rect::Intersect(r, bar), r) << button->GetGameObject()->GetName() << " leaves the bar";
+    }
+    EXPECT_GT(rectOf(booster).x, rectOf(screen->GameBottom()->InventoryButton()).XMax());
+    EXPECT_GT(rectOf(settings).x, rectOf(booster).XMax());
+    if (const char* dir = std::getenv("QH_SCREENSHOT_DIR"))
+        h->Screenshot(std::string(dir) + "/board_booster.png");
+
+    // A selected item's buttons take the bar's right end; clearing the selection brings the two back.
+    std::shared_ptr<Item> picked;
+    for (const auto& item : Main::Item()->Items())
+        if (item && item->Type() == ItemType::A && item->GetItemObject()) picked = item;
+    ASSERT_NE(picked, nullptr);
+    const eng::Vec3 at = ItemCollector::ScreenPoint(picked->GetItemObject()->GetTransform().Position());
+    h->Tap({at.x, at.y});
+    h->Step(2);
+    EXPECT_FALSE(settings->GetGameObject()->ActiveInHierarchy());
+    ASSERT_NE(InputController::CurrentObject(), nullptr);
+    InputController::ResetCurrentItem();
+    h->Step();
+    EXPECT_TRUE(settings->GetGameObject()->ActiveInHierarchy());
+}
+
+TEST_F(BoardHudScenario, BoxArtStaysInItsCellAndAGeneratorsTimerStandsClearOfItsBar) {
+    int boxes = 0;
+    for (const auto& item : Main::Item()->Items()) {
+        ItemObject* view = item ? item->GetItemObject() : nullptr;
+        if (!view || !item->Data() || item->Data()->state != ItemState::Box) continue;
+        const auto* art = Extensions::FindChild<eng::SpriteRenderer>(view->GetGameObject(), "Box");
+        ASSERT_NE(art, nullptr);
+        ++boxes;
+        const auto* itemArt = Extensions::FindChild<eng::SpriteRenderer>(view->GetGameObject(), "ItemSprite");
+        ASSERT_NE(itemArt, nullptr);
+        // The box covers the item's art and no more: the art is sized to the cell.
+        const eng::Rect drawn = art->Bounds(), cell = itemArt->Bounds();
+        EXPECT_LE(drawn.w, cell.w + 0.001f) << "a box wider than its cell";
+        EXPECT_LE(drawn.h, cell.h + 0.001f) << "a box taller than its cell";
+    }
+    EXPECT_GT(boxes, 0) << "the starting board holds boxes";
+
+    std::shared_ptr<Item> generator;
+    for (const auto& item : Main::Item()->Items())
+        if (item && item->GetItemObject() &&
+            Extensions::FindChild<eng::Text>(item->GetItemObject()->GetGameObject(), "LeftTime"))
+            generator = item;
+    ASSERT_NE(generator, nullptr);
+    eng::GameObject* go = generator->GetItemObject()->GetGameObject();
+    const auto rectOf = [go](const char* child) {
+        return Extensions::FindChild(go, child)->GetComponent<eng::RectTransform>()->ScreenRect();
+    };
+    EXPECT_EQ(eng::Rect::Intersect(rectOf("LeftTime"), rectOf("Battery")).h, 0)
+        << "the bar strikes the timer";
 }
