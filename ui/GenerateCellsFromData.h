@@ -45,8 +45,9 @@ public:
         return FindFirstValidTemplateUI<TCell>(rootCell);
     }
 
-    /// How a new cell is made from a template cell under a parent; the default builds the prefab named by
-    /// the template's pool key, else by the cell class's name. Null when it cannot.
+    /// How a new cell is made from a template cell under a parent; the default builds again the prefab the
+    /// template cell was built from, else the one its pool key names, else the cell class's name. Null when
+    /// it cannot.
     static inline std::function<eng::GameObject*(eng::GameObject* templateCell, eng::GameObject* parent,
                                                  std::string_view cellType)>
         copyCell;

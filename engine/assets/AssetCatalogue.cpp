@@ -117,11 +117,10 @@ bool AssetCatalogue::ReadShipped() {
             auto kind = ParseAssetKind(JsonGet(e, "kind", ""));
             std::string file = JsonGet(e, "file", "");
             std::string root = JsonGet(e, "root", "shipped");
-            if (!kind || *kind == AssetKind::Sprite || file.empty() ||
-                (root != "shipped" && root != "generated")) {
+            if (!kind || file.empty() || (root != "shipped" && root != "generated")) {
                 Log::ErrorF(
-                    "[Assets] entry #{} of label '{}' needs a kind (atlas, prefab, audio, settings, text, "
-                    "skeleton, timeline), "
+                    "[Assets] entry #{} of label '{}' needs a kind (sprite, atlas, prefab, audio, settings, "
+                    "text, skeleton, timeline), "
                     "a file and root \"shipped\" or \"generated\"; skipped",
                     i, labelName);
                 continue;

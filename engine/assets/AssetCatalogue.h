@@ -12,11 +12,11 @@ namespace eng {
 /// catalogue.json in the shipped folder:
 ///   {"labels": {"base": [{"kind": "prefab", "key": "PopupBase", "file": "prefabs/PopupBase.json"},
 ///                        {"kind": "audio", "file": "audio/SFX_*.wav", "root": "generated"}, ...], ...}}
-/// kind is "atlas", "prefab", "audio", "settings", "text", "skeleton" or "timeline"; file is relative to the
-/// shipped folder, or to the generated one with "root": "generated"; key defaults to the file name without
-/// extension. A '*' in the file name lists every matching file (sorted), each keyed by its name. The atlas
-/// tool's index (generated/atlases/index.json: {"base": ["base", "base_1"], ...}) adds each label's atlas
-/// pages.
+/// kind is "sprite" (one loose PNG image, drawn whole), "atlas", "prefab", "audio", "settings", "text",
+/// "skeleton" or "timeline"; file is relative to the shipped folder, or to the generated one with "root":
+/// "generated"; key defaults to the file name without extension. A '*' in the file name lists every matching
+/// file (sorted), each keyed by its name. The atlas tool's index (generated/atlases/index.json: {"base":
+/// ["base", "base_1"], ...}) adds each label's atlas pages.
 class AssetCatalogue {
 public:
     struct Label {

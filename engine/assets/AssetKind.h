@@ -7,7 +7,8 @@
 
 namespace eng {
 
-/// Sprites are not listed on their own: they are found by name across the loaded atlases.
+/// Sprites are mostly found by name across the loaded atlases; a sprite entry is one loose image, drawn
+/// whole.
 enum class AssetKind : uint8_t { Sprite, Atlas, Prefab, AudioClip, Settings, Text, Skeleton, Timeline };
 
 /// The catalogue's word for a kind: "sprite", "atlas", "prefab", "audio", "settings", "text", "skeleton",

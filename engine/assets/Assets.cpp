@@ -138,8 +138,16 @@ std::any LoadBuiltIn(const AssetLocation& loc, std::string& error) {
         }
         return std::make_shared<TextAsset>(std::move(text).Value());
     }
+    case AssetKind::Sprite: {
+        if (!S().renderer) {
+            error = "no renderer to make the sprite texture on";
+            return {};
+        }
+        auto sprite = SpriteAtlas::LoadLooseSprite(*S().renderer, loc.path, loc.key, error);
+        if (!sprite) return {};
+        return sprite;
+    }
     case AssetKind::AudioClip:
-    case AssetKind::Sprite:
     case AssetKind::Skeleton:
     case AssetKind::Timeline:
         break;
@@ -410,7 +418,13 @@ std::shared_ptr<const Sprite> Assets::FindSpriteShared(std::string_view name) {
         if (atlas && *atlas && (*atlas)->Contains(name))
             return std::shared_ptr<const Sprite>(*atlas, (*atlas)->GetSprite(name));
     }
-    return nullptr;
+    return FindLooseSprite(name);
+}
+
+std::shared_ptr<const Sprite> Assets::FindLooseSprite(std::string_view name) {
+    const std::any* value = FindLoaded(AssetKind::Sprite, name);
+    auto* sprite = value ? std::any_cast<std::shared_ptr<const Sprite>>(value) : nullptr;
+    return sprite ? *sprite : nullptr;
 }
 
 const Sprite* Assets::FindSprite(std::string_view name) {

@@ -75,10 +75,13 @@ public:
         return nullptr;
     }
     static std::shared_ptr<SpriteAtlas> GetAtlas(std::string_view key);
-    /// A sprite of any loaded atlas; null (no log) when none has it.
+    /// A sprite of any loaded atlas, else a loose sprite; null (no log) when none has it.
     static const Sprite* FindSprite(std::string_view name);
-    /// The same, keeping its atlas alive while the handle lives.
+    /// The same, keeping its atlas alive while the handle lives; a loose sprite of that name when no atlas
+    /// has it.
     static std::shared_ptr<const Sprite> FindSpriteShared(std::string_view name);
+    /// Only the loaded loose sprite (a catalogue "sprite" entry) of that name; null (no log) when none.
+    static std::shared_ptr<const Sprite> FindLooseSprite(std::string_view name);
     /// Number of loaded assets (each counted once however many labels hold it).
     static int LoadedCount();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/PrefabOrigin.h"
 #include "engine/assets/Prefabs.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
@@ -128,6 +129,7 @@ bool PrefabBuilder::ExpandChild(const Json& entry, const std::string& fileKey, c
     ExpandNode(tpl->root, key, parentPath, out);
     _expanding.pop_back();
     out.prefabKey = key;
+    out.fromPrefab = true;
 
     const Json* overrides = nullptr;
     for (const auto& [field, value] : entry.items()) {
@@ -245,6 +247,7 @@ GameObject* PrefabBuilder::Build(const Node& node, GameObject* parent, const std
     if (!node.prefabKey.empty()) {
         _current.key = node.prefabKey;
         _current.root = go;
+        if (node.fromPrefab) go->AddComponent<PrefabOrigin>(node.prefabKey);
     }
     for (const auto& entry : node.components)
         AddComponent(*go, entry);
@@ -288,6 +291,7 @@ GameObject* PrefabBuilder::Instantiate(std::string_view key, GameObject* parent)
     Node root;
     root.name = tpl->key;
     root.prefabKey = tpl->key;
+    root.fromPrefab = true;
     _expanding = {tpl->key};
     ExpandNode(tpl->root, tpl->key, "", root);
     _expanding.clear();

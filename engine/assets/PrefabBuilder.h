@@ -35,6 +35,8 @@ private:
         std::vector<Node> children;
         /// Set on the root of each prefab file: its references and log lines use this key and root.
         std::string prefabKey;
+        /// The root was built from a prefab file (not a plain entry), so copies can be built from its key.
+        bool fromPrefab = false;
     };
     /// Where reads happen: the prefab file's key, its root object and the current object's path.
     struct Frame {

@@ -35,6 +35,18 @@ template <size_t N> bool ReadNumbers(const Json& entry, const char* key, float (
     return true;
 }
 
+// The image's pixels as RGBA; null when it cannot be read (IMG_GetError says why).
+std::shared_ptr<SDL_Surface> DecodeRgba(const std::string& path) {
+    SDL_Surface* decoded = IMG_Load(path.c_str());
+    if (decoded && decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(decoded);
+        decoded = converted;
+    }
+    if (!decoded) return nullptr;
+    return std::shared_ptr<SDL_Surface>(decoded, SDL_FreeSurface);
+}
+
 } // namespace
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(Renderer& renderer, const std::string& jsonPath) {
@@ -65,18 +77,27 @@ SpriteAtlasFile SpriteAtlas::Read(const std::string& jsonPath) {
     }
     const std::filesystem::path folder = std::filesystem::path(jsonPath).parent_path();
     file.imagePath = (folder / image->get<std::string>()).string();
-    SDL_Surface* decoded = IMG_Load(file.imagePath.c_str());
-    if (decoded && decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(decoded);
-        decoded = converted;
-    }
-    if (!decoded) {
-        file.error = "cannot load its image '" + file.imagePath + "': " + IMG_GetError();
-        return file;
-    }
-    file.pixels.reset(decoded, SDL_FreeSurface);
+    file.pixels = DecodeRgba(file.imagePath);
+    if (!file.pixels) file.error = "cannot load its image '" + file.imagePath + "': " + IMG_GetError();
     return file;
+}
+
+std::shared_ptr<const Sprite> SpriteAtlas::LoadLooseSprite(Renderer& renderer, const std::string& imagePath,
+                                                           const std::string& name, std::string& error) {
+    std::shared_ptr<SDL_Surface> pixels = DecodeRgba(imagePath);
+    if (!pixels) {
+        error = "cannot load the image '" + imagePath + "': " + IMG_GetError();
+        return nullptr;
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = renderer.CreateTexture(*pixels);
+    if (!sprite->texture) {
+        error = "cannot make a texture of '" + imagePath + "'";
+        return nullptr;
+    }
+    sprite->name = name;
+    sprite->rect = {0, 0, float(sprite->texture->Width()), float(sprite->texture->Height())};
+    return sprite;
 }
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Create(Renderer& renderer, const SpriteAtlasFile& file) {

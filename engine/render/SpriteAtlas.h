@@ -39,6 +39,10 @@ public:
     static SpriteAtlasFile Read(const std::string& jsonPath);
     /// The renderer's half: the texture and the sprite table; null and an error log when the file failed.
     static std::shared_ptr<SpriteAtlas> Create(Renderer& renderer, const SpriteAtlasFile& file);
+    /// One image drawn whole as a sprite of that name (centred pivot, no border); null with error set when
+    /// it cannot be read.
+    static std::shared_ptr<const Sprite> LoadLooseSprite(Renderer& renderer, const std::string& imagePath,
+                                                         const std::string& name, std::string& error);
 
     const std::string& Name() const { return _name; }
     int Count() const { return int(_sprites.size()); }

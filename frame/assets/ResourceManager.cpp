@@ -12,9 +12,9 @@
 namespace {
 
 /// Kinds recorded per label, in load order; atlases come after them.
-constexpr eng::AssetKind LOADED_KINDS[] = {eng::AssetKind::Prefab,   eng::AssetKind::AudioClip,
-                                           eng::AssetKind::Settings, eng::AssetKind::Text,
-                                           eng::AssetKind::Skeleton, eng::AssetKind::Timeline};
+constexpr eng::AssetKind LOADED_KINDS[] = {
+    eng::AssetKind::Prefab,   eng::AssetKind::AudioClip, eng::AssetKind::Settings, eng::AssetKind::Text,
+    eng::AssetKind::Skeleton, eng::AssetKind::Timeline,  eng::AssetKind::Sprite};
 
 std::string Entry(eng::AssetKind kind, std::string_view key) {
     return std::string(eng::AssetKindName(kind)) + ":" + std::string(key);
@@ -177,6 +177,8 @@ std::shared_ptr<const eng::Sprite> ResourceManager::GetSprite(std::string_view n
             return sprite;
         }
     }
+    if (IsHeld(eng::AssetKind::Sprite, name))
+        if (auto loose = eng::Assets::FindLooseSprite(name)) return loose;
     eng::Log::Warning("[ResourceManager] Sprite not found: " + std::string(name));
     return nullptr;
 }

@@ -103,8 +103,8 @@ public:
         return IsHeld(ResourceKindOf<T>::KIND, key);
     }
 
-    /// From the loaded atlases, each sprite taken out once and then served from the cache; null and a
-    /// warning when no loaded atlas has it.
+    /// From the loaded atlases, each sprite taken out once and then served from the cache, else the loaded
+    /// loose sprite of that name; null and a warning when neither has it.
     std::shared_ptr<const eng::Sprite> GetSprite(std::string_view name);
     /// The sprite the item table names for the item level, with "_c" for a chest that goes away when used
     /// up; null and an error when the table or the row is missing.

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/world/Camera.h"
 #include "frame/managers/Main.h"
 #include "frame/managers/ScreenManager.h"
@@ -209,4 +210,36 @@ eng::Graphic* Extensions::SetAlpha(eng::Graphic* graphic, float a) {
 eng::Vec3 Extensions::ToWorldPosition(eng::Vec2 vector, float z) {
     eng::Camera* camera = eng::Camera::Main();
     return camera ? camera->ScreenToWorldPoint({vector.x, vector.y, z}) : eng::Vec3(vector.x, vector.y, z);
+}
+
+bool Extensions::IsTargetHigherThanViewport(const eng::ScrollRect* scroll, const eng::RectTransform* target) {
+    const eng::RectTransform* viewport = scroll->Viewport();
+    const eng::Vec3 local = viewport->GetTransform().InverseTransformPoint(target->GetTransform().Position());
+    return local.y - 0.5f * viewport->GetRect().h > 0;
+}
+
+bool Extensions::IsTargetLowerThanViewport(const eng::ScrollRect* scroll, const eng::RectTransform* target) {
+    return target->SizeDelta().y - target->GetTransform().LocalPosition().y > scroll->Viewport()->GetRect().h;
+}
+
+void Extensions::SnapToTarget(eng::ScrollRect* scroll, eng::Vec3 targetWorldPoint, float offsetX,
+                              float offsetY) {
+    eng::RectTransform* content = scroll->Content();
+    if (!content) return;
+    const eng::RectTransform* viewport = scroll->Viewport();
+    const eng::Vec3 c = viewport->GetTransform().InverseTransformPoint(content->GetTransform().Position());
+    const eng::Vec3 p = viewport->GetTransform().InverseTransformPoint(targetWorldPoint);
+    content->SetAnchoredPosition({scroll->Horizontal() ? c.x - (p.x + offsetX) : 0.0f,
+                                  scroll->Vertical() ? c.y - (p.y + offsetY) : 0.0f});
+}
+
+void Extensions::SnapTargetTop(eng::ScrollRect* scroll, const eng::RectTransform* target, float offsetX,
+                               float offsetY) {
+    SnapToTarget(scroll, target->GetTransform().Position(), offsetX, offsetY);
+}
+
+void Extensions::SnapTargetBottom(eng::ScrollRect* scroll, const eng::RectTransform* target, float offsetX,
+                                  float offsetY) {
+    const float raise = scroll->Viewport()->GetRect().h - target->GetRect().h;
+    SnapToTarget(scroll, target->GetTransform().Position() + eng::Vec3(0, raise, 0), offsetX, offsetY);
 }

@@ -22,6 +22,7 @@
 namespace eng {
 class Graphic;
 class RectTransform;
+class ScrollRect;
 } // namespace eng
 class UI_Popup;
 
@@ -320,6 +321,23 @@ public:
     static eng::Graphic* SetAlpha(eng::Graphic* graphic, float a);
     /// The main camera's screen-to-world conversion of (x, y, z); the point itself without a camera.
     static eng::Vec3 ToWorldPosition(eng::Vec2 vector, float z);
+
+    // Scroll views; the viewport is the scroll view's viewport, its own rectangle when it has none.
+
+    /// The target's world position in the viewport's local space lies more than half the viewport's height
+    /// above the viewport's pivot.
+    static bool IsTargetHigherThanViewport(const eng::ScrollRect* scroll, const eng::RectTransform* target);
+    /// The target's height minus its local y reaches beyond the viewport's height.
+    static bool IsTargetLowerThanViewport(const eng::ScrollRect* scroll, const eng::RectTransform* target);
+    /// Moves the content so the world point (plus the offsets, in viewport space) comes to the viewport's
+    /// pivot; an axis the view does not scroll on is set to 0.
+    static void SnapToTarget(eng::ScrollRect* scroll, eng::Vec3 targetWorldPoint, float offsetX,
+                             float offsetY);
+    static void SnapTargetTop(eng::ScrollRect* scroll, const eng::RectTransform* target, float offsetX,
+                              float offsetY);
+    /// As SnapTargetTop with the target raised by the viewport's height less its own.
+    static void SnapTargetBottom(eng::ScrollRect* scroll, const eng::RectTransform* target, float offsetX,
+                                 float offsetY);
 
     // Texts.
 

@@ -1,6 +1,10 @@
 // Reward cells, the info button, the skip button and filling containers with cells from data.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "data/BoardItemProperty.h"
 #include "engine/ui/Text.h"
 #include "tests/game/ui/UiTestSupport.h"
@@ -191,6 +195,27 @@ TEST_F(WidgetsTest, UntypedCellsCopyTheFirstSlotAndHideTheRest) {
     eng::LogCapture log;
     EXPECT_TRUE(GenerateCellsFromData().Generate(&Container()->GetTransform(), 1).empty());
     EXPECT_TRUE(log.Contains("no cell to copy"));
+}
+
+// A screen's sample cell nested from a variant template: copies are built from that variant, not from the
+// template named after the cell class.
+TEST_F(WidgetsTest, CellsFromDataCopyTheTemplateTheSampleCellWasBuiltFrom) {
+    std::ifstream in(eng::AssetRoots::ShippedPath("prefabs/RewardItemCell.json"));
+    std::string variant((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string size = R"("sizeDelta": [170, 190])";
+    ASSERT_NE(variant.find(size), std::string::npos);
+    variant.replace(variant.find(size), size.size(), R"("sizeDelta": [300, 100])");
+    Ship("WideRewardCell", variant);
+    Ship("TestCellList", R"({"name":"TestCellList","components":[{"type":"RectTransform"}],)"
+                         R"("children":[{"prefab":"WideRewardCell","name":"sample"}]})");
+    eng::GameObject* list = eng::Prefabs::Instantiate("TestCellList", Container());
+    ASSERT_NE(list, nullptr);
+
+    auto cells = GenerateCellsFromData().GenerateUI<int, RewardItemCell>({1, 2, 3}, &list->GetTransform());
+    ASSERT_EQ(cells.size(), 3u);
+    for (RewardItemCell* cell : cells)
+        EXPECT_EQ(cell->GetGameObject()->GetComponent<eng::RectTransform>()->SizeDelta(),
+                  eng::Vec2(300, 100));
 }
 
 TEST_F(WidgetsTest, CellsFromDataReportMissingCells) {

@@ -19,7 +19,11 @@ protected:
                     {"kind":"text","key":"Notes","file":"texts/notes.txt"}],
             "InGame":[{"kind":"prefab","key":"Shared","file":"prefabs/Shared.json"},
                       {"kind":"prefab","key":"Board","file":"prefabs/Board.json"}],
-            "Broken":[{"kind":"text","key":"Later","file":"texts/later.txt"}]}})");
+            "Broken":[{"kind":"text","key":"Later","file":"texts/later.txt"}],
+            "Loose":[{"kind":"sprite","file":"images/CH01_BG.png"},
+                     {"kind":"sprite","key":"ICON_GOLD","file":"images/CH01_BG.png"}]}})");
+        std::filesystem::create_directories(eng::AssetRoots::ShippedPath("images"));
+        ASSERT_TRUE(eng::PixelBuffer(12, 20).SavePng(eng::AssetRoots::ShippedPath("images/CH01_BG.png")));
         GenerateAtlas("base", {"ICON_GOLD", "icon_shared", "ICON_CLONE(Clone)"});
         GenerateAtlas("InGame", {"board_tile", "icon_shared"});
         Generate("atlases/index.json", R"({"base":["base"],"InGame":["InGame"]})");
@@ -142,6 +146,25 @@ TEST_F(ResourceManagerTest, AtlasSpritesAreFoundWithoutCloneSuffixAndTakenOutOnc
     EXPECT_EQ(clone->name, "ICON_CLONE(Clone)");
     EXPECT_EQ(resources->Get<const eng::Sprite>("ICON_GOLD"), resources->GetSprite("ICON_GOLD"));
     EXPECT_EQ(resources->GetSprite("ICON_GOLD").get(), AtlasSprite("base", "ICON_GOLD"));
+}
+
+TEST_F(ResourceManagerTest, LooseSpritesAnswerAfterTheAtlasesWhileTheirLabelIsLoaded) {
+    StartResources();
+    EXPECT_EQ(resources->GetSprite("CH01_BG"), nullptr);
+    ASSERT_EQ(LoadAndWait("Loose"), true);
+
+    auto loose = resources->GetSprite("CH01_BG");
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(loose->NativeSize(), eng::Vec2(12, 20)); // the whole image
+    EXPECT_EQ(resources->Get<const eng::Sprite>("CH01_BG"), loose);
+    // A name an atlas also has is served by the atlas.
+    EXPECT_EQ(resources->GetSprite("ICON_GOLD").get(), AtlasSprite("base", "ICON_GOLD"));
+
+    resources->ReleaseLabel("Loose");
+    h->StepUntil([&] { return !resources->IsLabelLoaded("Loose"); }, 10);
+    h->Logs().Clear();
+    EXPECT_EQ(resources->GetSprite("CH01_BG"), nullptr);
+    EXPECT_TRUE(h->Logs().Contains("[ResourceManager] Sprite not found: CH01_BG"));
 }
 
 TEST_F(ResourceManagerTest, ClearCacheForgetsEverythingButStaysInitialized) {

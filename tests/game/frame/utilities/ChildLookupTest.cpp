@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/world/Camera.h"
+#include "engine/world/SpriteRenderer.h"
 #include "frame/managers/Main.h"
 #include "frame/utilities/Extensions.h"
 #include "frame/utilities/Utilities.h"
+#include "frame/utilities/VectorUtil.h"
 
 using eng::GameObject;
 
@@ -183,6 +187,70 @@ TEST_F(ChildLookupTest, WorldPositionsOfScreenElementsGoThroughTheCameraOnlyUnde
     EXPECT_EQ(Extensions::GetWorldPosition(&plain->GetTransform(), 0), eng::Vec3(1, 2, 3));
     // Asking for the screen manager made Main.
     Main::ResetForTests();
+}
+
+// A 100x200 viewport centred at the origin, its content at (10, 20), a 50-high target.
+TEST_F(ChildLookupTest, ScrollOperationsMeasureAndSnapInTheViewportsSpace) {
+    GameObject* viewObject = GameObject::Create("Scroll");
+    auto* viewport = viewObject->AddComponent<eng::RectTransform>();
+    viewport->SetSizeDelta({100, 200});
+    auto* scroll = viewObject->AddComponent<eng::ScrollRect>();
+    GameObject* contentObject = GameObject::Create("Content", viewObject);
+    auto* content = contentObject->AddComponent<eng::RectTransform>();
+    scroll->SetContent(content);
+    GameObject* targetObject = GameObject::Create("Target", contentObject);
+    auto* target = targetObject->AddComponent<eng::RectTransform>();
+    target->SetSizeDelta({40, 50});
+
+    struct HeightCase {
+        float localY;
+        bool higher, lower;
+    };
+    for (const HeightCase& c : {HeightCase{150, true, false}, HeightCase{80, false, false},
+                                HeightCase{-150, false, false}, HeightCase{-160, false, true}}) {
+        content->GetTransform().SetPosition({0, 0, 0});
+        target->GetTransform().SetLocalPosition({0, c.localY, 0});
+        EXPECT_EQ(Extensions::IsTargetHigherThanViewport(scroll, target), c.higher) << c.localY;
+        EXPECT_EQ(Extensions::IsTargetLowerThanViewport(scroll, target), c.lower) << c.localY;
+    }
+
+    enum class Snap { Point, Top, Bottom };
+    struct SnapCase {
+        Snap snap;
+        bool horizontal, vertical;
+        eng::Vec2 anchored;
+    };
+    // Target at world (30, 70), offsets (5, -5).
+    for (const SnapCase& c :
+         {SnapCase{Snap::Point, true, true, {-25, -45}}, SnapCase{Snap::Point, false, true, {0, -45}},
+          SnapCase{Snap::Point, true, false, {-25, 0}}, SnapCase{Snap::Top, true, true, {-25, -45}},
+          SnapCase{Snap::Bottom, false, true, {0, -195}}}) {
+        scroll->SetHorizontal(c.horizontal);
+        scroll->SetVertical(c.vertical);
+        content->GetTransform().SetPosition({10, 20, 0});
+        target->GetTransform().SetPosition({30, 70, 0});
+        if (c.snap == Snap::Point) Extensions::SnapToTarget(scroll, {30, 70, 0}, 5, -5);
+        if (c.snap == Snap::Top) Extensions::SnapTargetTop(scroll, target, 5, -5);
+        if (c.snap == Snap::Bottom) Extensions::SnapTargetBottom(scroll, target, 5, -5);
+        EXPECT_EQ(content->AnchoredPosition(), c.anchored) << int(c.snap) << c.horizontal << c.vertical;
+    }
+}
+
+TEST_F(ChildLookupTest, ObjectSizeSpansTheActiveRenderersOrIsMinusInfinity) {
+    GameObject* root = GameObject::Create("Root");
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(VectorUtil::GetObjectSize(root), eng::Vec3(-inf, -inf, -inf));
+
+    root->AddComponent<eng::SpriteRenderer>();
+    root->GetTransform().SetPosition({1, 2, 0});
+    GameObject* child = GameObject::Create("Child", root);
+    child->AddComponent<eng::SpriteRenderer>();
+    child->GetTransform().SetPosition({4, 7, 3});
+    GameObject* hidden = GameObject::Create("Hidden", root);
+    hidden->AddComponent<eng::SpriteRenderer>();
+    hidden->GetTransform().SetPosition({100, 100, 0});
+    hidden->SetActive(false);
+    EXPECT_EQ(VectorUtil::GetObjectSize(root), eng::Vec3(3, 5, 3));
 }
 
 } // namespace
