@@ -5,7 +5,6 @@
 #include "data/Prefs/PrefSystem.h"
 #include "data/Prefs/SimplePrefs.h"
 #include "engine/async/FrameWaits.h"
-#include "engine/async/RunOnWorker.h"
 #include "engine/base/Log.h"
 #include "features/IAPCatalogItem.h"
 #include "features/RewardOrigin.h"
@@ -113,7 +112,9 @@ eng::Task<> PurchaseDispatcher::CommitAsync(std::weak_ptr<int> life) {
     while (!life.expired() && !_pending.empty()) {
         const std::set<std::string> batch = _pending;
         Prefs::SaveAll(false);
-        co_await eng::RunOnWorker([] { PrefSystem::WaitForWrites(); });
+        // Polled on the main thread: the records must not be touched from a worker while the game runs on.
+        while (!life.expired() && PrefSystem::WritesPending())
+            co_await eng::NextFrame();
         if (life.expired()) co_return;
         for (const std::string& transactionId : batch) {
             _pending.erase(transactionId);

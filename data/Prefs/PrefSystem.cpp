@@ -294,6 +294,10 @@ void PrefSystem::DeleteAll() {
         PrefIO::DeleteFile(key);
 }
 
+bool PrefSystem::WritesPending() {
+    return g_savesInFlight.load() > 0;
+}
+
 void PrefSystem::WaitForWrites() {
     if (g_writer) g_writer->WaitAll();
     for (auto& [generation, outcomes] : TakeReports())

@@ -67,8 +67,10 @@ public:
     /// Raised on the main thread with the failure's log line when a write fails after saves had worked.
     static inline eng::Event<std::string> OnWriteFailed;
 
-    /// Blocks until every write handed over so far has finished (tests, tools).
+    /// Blocks until every write handed over so far has finished and applies the outcomes (main thread).
     static void WaitForWrites();
+    /// True while a save handed over is still being written (polled by callers that must not block).
+    static bool WritesPending();
 
     /// Raised with the key after each record is loaded.
     static inline eng::Event<std::string> OnDataLoaded;

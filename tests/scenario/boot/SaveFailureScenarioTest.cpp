@@ -97,6 +97,8 @@ TEST_F(SaveFailureScenario, AFullDiskIsToldOnceWhilePlayGoesOnAndTheSavesAreRetr
         StepFor(0.1);
         EXPECT_EQ(Notice(), nullptr) << "said once";
         EXPECT_EQ(Logs().Count("[PrefIO] Serialize Error: "), 1);
+        // An auto-save may have started in the last frames: its failed write marks the record again.
+        PrefSystem::WaitForWrites();
         EXPECT_TRUE(PrefSystem::IsDirty(CurrencyPrefs::KEY));
         currency->Gold().SetValue(1235);
     }
