@@ -11,7 +11,7 @@ class GameObject;
 }
 class BoardItemProperty;
 class CharacterProperty;
-class RewardItem;
+struct RewardItem;
 class UI_Button;
 class UI_CollectionBook_Section;
 class UI_Image;

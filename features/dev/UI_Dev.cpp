@@ -45,8 +45,8 @@ bool UI_Dev::Initialize() {
         {"RedBox", "10_1"}, {"BlueBox", "20_1"}, {"YellowBox", "30_1"}, {"Stamp", "1_4"},
         {"Scissor", "2_4"}, {"Battery", "3_4"},  {"Joker", "5_1"},      {"Key", "6_1"},
     };
-    for (const auto& [child, item] : items)
-        Bind(child, [this, item] { AddRewardItem(RewardItem(RewardType::BoardItem, item, 1)); });
+    for (const auto& [child, key] : items)
+        Bind(child, [this, item = key] { AddRewardItem(RewardItem(RewardType::BoardItem, item, 1)); });
     Bind("MiniBoard_Event", [this] { AddMiniBoardItem(); });
     Bind("button_AddItem", [this] { AddItem(InputText("InputItem")); });
     Bind("button_Wave", [this] { MoveOrder(InputText("InputWave")); });
