@@ -267,8 +267,11 @@ int64_t IAPManager::GetDiaCount(const std::vector<RewardItem>& rewards) {
     return total;
 }
 
-std::vector<RewardItem> IAPManager::ReportedRewards(const IAPCatalogItem& item) const {
-    std::vector<RewardItem> rewards = _dispatcher.RewardsOf(item.SkuId);
+std::vector<RewardItem> IAPManager::ReportedRewards(const IAPCatalogItem& item,
+                                                    const std::string& transactionId) const {
+    // What the purchase booked: a product whose content moves on with each purchase reports its own.
+    const std::vector<RewardItem>* booked = _dispatcher.BookedRewards(transactionId);
+    std::vector<RewardItem> rewards = booked ? *booked : _dispatcher.RewardsOf(item.SkuId);
     if (item.ExtraRewards)
         rewards.insert(rewards.end(), item.ExtraRewards->begin(), item.ExtraRewards->end());
     return rewards;
@@ -344,7 +347,7 @@ void IAPManager::Record(const sdk::PurchaseRecord& purchase) {
 void IAPManager::SendPurchaseCompleteEvent(const sdk::PurchaseRecord& purchase, const IAPCatalogItem& item) {
     EventManager* events = Events();
     if (!events) return;
-    const std::vector<RewardItem> rewards = ReportedRewards(item);
+    const std::vector<RewardItem> rewards = ReportedRewards(item, purchase.transactionId);
     const int32_t count = _prefs ? _prefs->TotalPurchaseCount() : 1;
     sdk::Properties properties = sdk::NoProperties();
     properties["product_id"] = item.SkuId;

@@ -101,7 +101,8 @@ private:
                                                const char* currencyKey) const;
     void Record(const sdk::PurchaseRecord& purchase);
     void SendPurchaseCompleteEvent(const sdk::PurchaseRecord& purchase, const IAPCatalogItem& item);
-    std::vector<RewardItem> ReportedRewards(const IAPCatalogItem& item) const;
+    std::vector<RewardItem> ReportedRewards(const IAPCatalogItem& item,
+                                            const std::string& transactionId) const;
     void HideLoading();
 
     std::map<std::string, std::shared_ptr<IAPProductConfig>> _productConfigs;

@@ -51,6 +51,8 @@ bool PurchaseDispatcher::Grant(const std::string& sku, const std::string& transa
     DataManager* data = Main::Data();
     for (const RewardItem& reward : RewardsOf(sku))
         if (data && data->AddRewardItem(reward)) flight.rewards.push_back(reward);
+    _booked[transactionId] = flight.rewards;
+    if (auto hook = _hooks.find(sku); hook != _hooks.end() && hook->second) hook->second(flight.rewards);
     if (!flight.rewards.empty()) _flights.push_back(std::move(flight));
 
     if (SimplePrefs* prefs = Prefs::Get<SimplePrefs>()) prefs->Set(GrantedKey(transactionId), true);
@@ -64,6 +66,7 @@ bool PurchaseDispatcher::Grant(const std::string& sku, const std::string& transa
         _committing = true;
         Main::StartRoutine(CommitAsync(_life));
     }
+    OnGranted.Raise(sku);
     return true;
 }
 
@@ -84,6 +87,15 @@ void PurchaseDispatcher::SetRewardSource(const std::string& sku, RewardSource so
 
 void PurchaseDispatcher::RemoveRewardSource(const std::string& sku) {
     _sources.erase(sku);
+}
+
+void PurchaseDispatcher::SetGrantHook(const std::string& sku, GrantHook hook) {
+    _hooks[sku] = std::move(hook);
+}
+
+const std::vector<RewardItem>* PurchaseDispatcher::BookedRewards(const std::string& transactionId) const {
+    auto it = _booked.find(transactionId);
+    return it == _booked.end() ? nullptr : &it->second;
 }
 
 void PurchaseDispatcher::SetFlyOrigin(const std::string& sku, eng::Vec3 position) {

@@ -13,6 +13,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/base/Math.h"
+#include "engine/core/Event.h"
 #include "frame/types/RewardItem.h"
 
 struct IAPCatalogItem;
@@ -25,6 +26,9 @@ public:
 
     /// The rewards of a product whose content a screen decides at purchase time.
     using RewardSource = std::function<std::vector<RewardItem>()>;
+    /// The product's own bookkeeping of one granted transaction, given what was booked (a package counts the
+    /// purchase, a parade cell moves its track on).
+    using GrantHook = std::function<void(const std::vector<RewardItem>& booked)>;
     /// The catalogue row of a sku, or null.
     using CatalogLookup = std::function<const IAPCatalogItem*(const std::string& sku)>;
 
@@ -42,6 +46,8 @@ public:
     /// packages and parade cells).
     void SetRewardSource(const std::string& sku, RewardSource source);
     void RemoveRewardSource(const std::string& sku);
+    /// Runs once per granted transaction of the sku, right after its rewards are booked.
+    void SetGrantHook(const std::string& sku, GrantHook hook);
     /// What a grant of the sku books now: its source's answer, else its catalogue rewards; none for an
     /// unknown sku.
     std::vector<RewardItem> RewardsOf(const std::string& sku) const;
@@ -49,6 +55,12 @@ public:
     /// A buy button announced the purchase of the sku there (screen pixels): the sku's rewards granted in
     /// this frame fly from it.
     void SetFlyOrigin(const std::string& sku, eng::Vec3 position);
+
+    /// What the transaction booked, when it was granted in this run; null otherwise.
+    const std::vector<RewardItem>* BookedRewards(const std::string& transactionId) const;
+
+    /// Raised with the sku after each grant and its hook.
+    eng::Event<const std::string&> OnGranted;
 
     /// Transactions granted whose records are not written yet.
     size_t PendingCount() const { return _pending.size(); }
@@ -68,6 +80,8 @@ private:
 
     CatalogLookup _catalog;
     std::map<std::string, RewardSource> _sources;
+    std::map<std::string, GrantHook> _hooks;
+    std::map<std::string, std::vector<RewardItem>> _booked;
     std::map<std::string, eng::Vec3> _origins;
     std::vector<Flight> _flights;
     /// Granted in this run (the saved marks cover earlier runs).

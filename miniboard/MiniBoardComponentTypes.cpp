@@ -8,6 +8,11 @@
 #include "engine/assets/PropertyReader.h"
 #include "engine/world/SortingLayers.h"
 #include "miniboard/input/MiniBoard_ItemController.h"
+#include "miniboard/parade/UI_MiniBoard_Parade.h"
+#include "miniboard/parade/UI_Parade_Cell.h"
+#include "miniboard/parade/UI_Parade_Cell_Purchase.h"
+#include "miniboard/purchases/UI_MiniBoard_Package.h"
+#include "miniboard/purchases/UI_MiniBoard_Package_Cell.h"
 #include "miniboard/screens/UI_Button_MiniBoard.h"
 #include "miniboard/screens/UI_MiniBoard_Banners.h"
 #include "miniboard/screens/UI_MiniBoard_Board.h"
@@ -53,5 +58,14 @@ void MiniBoardComponentTypes::Register() {
     eng::RegisterComponentType<UI_MiniBoard_DailyGift>(
         UI_MiniBoard_DailyGift::TYPE_NAME,
         [](UI_MiniBoard_DailyGift& p, eng::PropertyReader& r) { r.Read("table", p.table); });
+    Add<UI_MiniBoard_Package>();
+    Add<UI_MiniBoard_Package_Cell>();
+    Add<UI_Parade_Cell>();
+    Add<UI_Parade_Cell_Purchase>();
+    eng::RegisterComponentType<UI_MiniBoard_Parade>(UI_MiniBoard_Parade::TYPE_NAME,
+                                                    [](UI_MiniBoard_Parade& p, eng::PropertyReader& r) {
+                                                        r.Read("table", p.table);
+                                                        r.Read("isReverse", p.isReverse);
+                                                    });
     AddSortingLayer();
 }

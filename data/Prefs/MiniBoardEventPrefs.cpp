@@ -98,9 +98,13 @@ void MiniBoardEventPrefs::SetStartDate(MiniBoardEventType type, std::string date
 }
 
 void MiniBoardEventPrefs::ResetEventBoard(MiniBoardEventType type, std::string newStartDate) {
+    auto it = _eventBoardMap.find(type);
+    const bool newRun = it == _eventBoardMap.end() || !it->second || it->second->startDate != newStartDate;
     _eventBoardMap[type] = NewEventData(type, std::move(newStartDate));
     OnChanged();
-    // A new run offers its gift calendar from day 1 again, also when an earlier run finished it.
+    // A new run offers its gift calendar from day 1 again, also when an earlier run finished it; the run
+    // started again keeps the days already taken.
+    if (!newRun) return;
     if (DailyGiftPrefs* gifts = Prefs::Get<DailyGiftPrefs>())
         gifts->Restart(DailyGiftPrefs::MINIBOARD_PREFIX + Lower(Enums::ToString(type)));
 }

@@ -24,7 +24,8 @@ public:
     bool HasEventData(MiniBoardEventType type) const;
     const std::string& GetStartDate(MiniBoardEventType type);
     void SetStartDate(MiniBoardEventType type, std::string date);
-    /// A fresh state for the new run (its daily gift calendar starts anew too); marks the record dirty.
+    /// A fresh state for the run; a run with another start date than the saved one starts its daily gift
+    /// calendar anew too. Marks the record dirty.
     void ResetEventBoard(MiniBoardEventType type, std::string newStartDate);
 
     static std::string GetCellKey(int x, int y);

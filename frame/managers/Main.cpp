@@ -38,6 +38,7 @@
 #include "hud/GameSceneTutorial.h"
 #include "hud/MetaSceneTutorial.h"
 #include "meta/MetaManager.h"
+#include "miniboard/purchases/MiniBoardPurchases.h"
 #include "miniboard/screens/MiniBoardScreens.h"
 #include "ui/UI_LowGold.h"
 #include "ui/UIManager.h"
@@ -90,6 +91,7 @@ void Main::ConnectLayers() {
     ledger.metaTutorialKeys = [](uint32_t level) { return MetaSceneTutorial::GetKeysByLevel(level); };
     _data->SetServices(std::move(ledger));
     MiniBoardScreens::Install(*_gameContents);
+    MiniBoardPurchases::Register(_iap->Dispatcher());
 }
 
 Main::~Main() {

@@ -17,6 +17,8 @@
 #include "frame/scenes/SceneManagerEx.h"
 #include "frame/utilities/Enums.h"
 #include "meta/MetaSceneServices.h"
+#include "miniboard/parade/UI_MiniBoard_Parade.h"
+#include "miniboard/purchases/UI_MiniBoard_Package.h"
 #include "miniboard/screens/UI_MiniBoard_Banners.h"
 #include "miniboard/screens/UI_MiniBoard_Board.h"
 #include "miniboard/screens/UI_MiniBoard_CollectionBook.h"
@@ -37,16 +39,6 @@ template <class T> void Open(const char* prefix, MiniBoardEventType type, bool b
         ui->OpenPopupBackground<T>(key, set);
     else
         ui->OpenPopup<T>(key, set);
-}
-
-/// The event's popups still to come: logged until their assets exist.
-void OpenMissing(const char* prefix, MiniBoardEventType type) {
-    const std::string key = MiniBoardScreens::AssetName(prefix, type);
-    if (!eng::Prefabs::GetTemplate(key)) {
-        eng::Log::InfoF("[MiniBoardScreens] '{}' is not in this build", key);
-        return;
-    }
-    if (UIManager* ui = Main::UI()) ui->OpenPopup(key, {});
 }
 
 std::string StartGiftKey(MiniBoardEventType type) {
@@ -100,11 +92,11 @@ void MiniBoardScreens::OpenCollectionBook(MiniBoardEventType type) {
 }
 
 void MiniBoardScreens::OpenPackage(MiniBoardEventType type) {
-    OpenMissing(PACKAGE_PREFIX, type);
+    Open<UI_MiniBoard_Package>(PACKAGE_PREFIX, type);
 }
 
 void MiniBoardScreens::OpenParade(MiniBoardEventType type) {
-    OpenMissing(PARADE_PREFIX, type);
+    Open<UI_MiniBoard_Parade>(PARADE_PREFIX, type);
 }
 
 bool MiniBoardScreens::CanReceiveDailyGift(MiniBoardEventType type) {
@@ -157,14 +149,6 @@ void MiniBoardScreens::Install(GameContentsManager& contents) {
         }
     });
     // The decoration scene's once-a-day popups: reserved only when their asset exists.
-    auto reserve = [](const char* prefix) {
-        return [prefix](MiniBoardEventType type, std::string_view popupKey) {
-            UIManager* ui = Main::UI();
-            const std::string key = AssetName(prefix, type);
-            if (!ui || !eng::Prefabs::GetTemplate(key)) return;
-            ui->ReservePopup<UI_Popup>(popupKey, {}, {});
-        };
-    };
     MetaSceneServices::reserveMiniBoardDailyGift = [](MiniBoardEventType type, std::string_view popupKey) {
         UIManager* ui = Main::UI();
         if (!ui || !eng::Prefabs::GetTemplate(AssetName(DAILY_GIFT_PREFIX, type))) return;
@@ -172,6 +156,12 @@ void MiniBoardScreens::Install(GameContentsManager& contents) {
             if (popup) popup->Set(type);
         });
     };
-    MetaSceneServices::reserveMiniBoardParade = reserve(PARADE_PREFIX);
+    MetaSceneServices::reserveMiniBoardParade = [](MiniBoardEventType type, std::string_view popupKey) {
+        UIManager* ui = Main::UI();
+        if (!ui || !eng::Prefabs::GetTemplate(AssetName(PARADE_PREFIX, type))) return;
+        ui->ReservePopup<UI_MiniBoard_Parade>(popupKey, [type](UI_MiniBoard_Parade* popup) {
+            if (popup) popup->Set(type);
+        });
+    };
     MetaSceneServices::canReceiveMiniBoardDailyGift = &CanReceiveDailyGift;
 }

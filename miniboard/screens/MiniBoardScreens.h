@@ -30,7 +30,6 @@ public:
     static void OpenBanners(MiniBoardEventType type);
     /// Beneath the popups already open.
     static void OpenStart(MiniBoardEventType type);
-    /// Popups of the event that have no asset in this build log and open nothing.
     static void OpenDailyGift(MiniBoardEventType type);
     static void OpenCollectionBook(MiniBoardEventType type);
     static void OpenPackage(MiniBoardEventType type);
