@@ -1,11 +1,8 @@
 #include "miniboard/parade/UI_MiniBoard_Parade.h"
 
-#include "board/scene/GameContentsManager.h"
 #include "data/Prefs/MiniBoardEventPrefs.h"
 #include "data/Prefs/Prefs.h"
-#include "frame/managers/Main.h"
 #include "frame/utilities/Extensions.h"
-#include "frame/utilities/TimeUtilities.h"
 #include "miniboard/purchases/MiniBoardPurchases.h"
 #include "miniboard/screens/MiniBoardScreens.h"
 #include "ui/UI_Text.h"
@@ -53,12 +50,5 @@ void UI_MiniBoard_Parade::Update() {
 }
 
 void UI_MiniBoard_Parade::UpdateUI() {
-    if (!_remainTimeText || _eventType == MiniBoardEventType::None) return;
-    const GameContentsManager* contents = Main::GameContents();
-    const TimeSpan left = contents ? contents->MiniBoardRemainTime(_eventType) : TimeSpan::Zero();
-    if (left.Ticks <= 0) {
-        Close();
-        return;
-    }
-    _remainTimeText->SetText(TimeUtilities::RemainTime(left));
+    if (!MiniBoardScreens::ShowRemainTime(_remainTimeText, _eventType)) Close();
 }

@@ -1,9 +1,6 @@
 #include "miniboard/purchases/UI_MiniBoard_Package.h"
 
-#include "board/scene/GameContentsManager.h"
-#include "frame/managers/Main.h"
 #include "frame/utilities/Extensions.h"
-#include "frame/utilities/TimeUtilities.h"
 #include "miniboard/purchases/UI_MiniBoard_Package_Cell.h"
 #include "miniboard/screens/MiniBoardScreens.h"
 #include "ui/UI_Text.h"
@@ -32,12 +29,5 @@ void UI_MiniBoard_Package::Update() {
 }
 
 void UI_MiniBoard_Package::UpdateUI() {
-    if (!_remainTimeText || _eventType == MiniBoardEventType::None) return;
-    const GameContentsManager* contents = Main::GameContents();
-    const TimeSpan left = contents ? contents->MiniBoardRemainTime(_eventType) : TimeSpan::Zero();
-    if (left.Ticks <= 0) {
-        Close();
-        return;
-    }
-    _remainTimeText->SetText(TimeUtilities::RemainTime(left));
+    if (!MiniBoardScreens::ShowRemainTime(_remainTimeText, _eventType)) Close();
 }

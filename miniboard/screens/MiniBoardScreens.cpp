@@ -16,6 +16,7 @@
 #include "frame/managers/Main.h"
 #include "frame/scenes/SceneManagerEx.h"
 #include "frame/utilities/Enums.h"
+#include "frame/utilities/TimeUtilities.h"
 #include "meta/MetaSceneServices.h"
 #include "miniboard/parade/UI_MiniBoard_Parade.h"
 #include "miniboard/purchases/UI_MiniBoard_Package.h"
@@ -24,6 +25,7 @@
 #include "miniboard/screens/UI_MiniBoard_CollectionBook.h"
 #include "miniboard/screens/UI_MiniBoard_DailyGift.h"
 #include "miniboard/screens/UI_MiniBoard_Start.h"
+#include "ui/UI_Text.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -69,6 +71,15 @@ std::string MiniBoardScreens::LowerName(MiniBoardEventType type) {
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
     return name;
+}
+
+bool MiniBoardScreens::ShowRemainTime(UI_Text* text, MiniBoardEventType type) {
+    if (!text || type == MiniBoardEventType::None) return true;
+    const GameContentsManager* contents = Main::GameContents();
+    const TimeSpan left = contents ? contents->MiniBoardRemainTime(type) : TimeSpan::Zero();
+    if (left.Ticks <= 0) return false;
+    text->SetText(TimeUtilities::RemainTime(left));
+    return true;
 }
 
 void MiniBoardScreens::OpenBoard(MiniBoardEventType type) {

@@ -8,6 +8,7 @@
 #include "data/MiniBoardEventType.h"
 
 class GameContentsManager;
+class UI_Text;
 
 class MiniBoardScreens {
 public:
@@ -25,6 +26,10 @@ public:
     static std::string Title(MiniBoardEventType type);
     /// The type's name in lower case ("snowflake").
     static std::string LowerName(MiniBoardEventType type);
+
+    /// Shows the event's time left in the text; false once the event is over (its timed popups then close).
+    /// Without a text nothing is shown and the answer is true.
+    static bool ShowRemainTime(UI_Text* text, MiniBoardEventType type);
 
     static void OpenBoard(MiniBoardEventType type);
     static void OpenBanners(MiniBoardEventType type);

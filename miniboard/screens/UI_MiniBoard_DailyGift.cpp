@@ -1,10 +1,7 @@
 #include "miniboard/screens/UI_MiniBoard_DailyGift.h"
 
-#include "board/scene/GameContentsManager.h"
 #include "frame/managers/GameEvents.h"
-#include "frame/managers/Main.h"
 #include "frame/utilities/Extensions.h"
-#include "frame/utilities/TimeUtilities.h"
 #include "miniboard/screens/MiniBoardScreens.h"
 #include "ui/UI_Text.h"
 
@@ -35,12 +32,5 @@ void UI_MiniBoard_DailyGift::Update() {
 }
 
 void UI_MiniBoard_DailyGift::UpdateUI() {
-    if (!_remainTimeText || _eventType == MiniBoardEventType::None) return;
-    const GameContentsManager* contents = Main::GameContents();
-    const TimeSpan left = contents ? contents->MiniBoardRemainTime(_eventType) : TimeSpan::Zero();
-    if (left.Ticks <= 0) {
-        Close();
-        return;
-    }
-    _remainTimeText->SetText(TimeUtilities::RemainTime(left));
+    if (!MiniBoardScreens::ShowRemainTime(_remainTimeText, _eventType)) Close();
 }

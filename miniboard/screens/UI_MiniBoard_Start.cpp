@@ -3,12 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "board/scene/GameContentsManager.h"
 #include "data/Prefs/MiniBoardEventPrefs.h"
 #include "data/Prefs/Prefs.h"
-#include "frame/managers/Main.h"
 #include "frame/utilities/Extensions.h"
-#include "frame/utilities/TimeUtilities.h"
 #include "miniboard/screens/MiniBoardScreens.h"
 #include "ui/UI_Button.h"
 #include "ui/UI_Text.h"
@@ -34,14 +31,7 @@ void UI_MiniBoard_Start::Set(MiniBoardEventType type) {
 }
 
 void UI_MiniBoard_Start::UpdateUI() {
-    if (!_remainTimeText) return;
-    GameContentsManager* contents = Main::GameContents();
-    const TimeSpan remain = contents ? contents->MiniBoardRemainTime(_currentType) : TimeSpan::Zero();
-    if (remain.Ticks <= 0) {
-        Close();
-        return;
-    }
-    _remainTimeText->SetText(TimeUtilities::RemainTime(remain));
+    if (!MiniBoardScreens::ShowRemainTime(_remainTimeText, _currentType)) Close();
 }
 
 void UI_MiniBoard_Start::OnButton() {

@@ -94,6 +94,14 @@ protected:
         h->Advance(0.5);
         return h->TapObject(std::string("UI_MiniBoard_Banners_SnowFlake/Popup/") + button).Ok();
     }
+    /// The parade with its first paid cell (the third) current.
+    UI_Parade_Cell_Purchase* OpenAtThePaidCell() {
+        Record()->SetParadeProgress(WINTER, 2);
+        MiniBoardScreens::OpenParade(WINTER);
+        if (!StepUntil([] { return Parade() != nullptr; }, 2)) return nullptr;
+        h->Advance(0.8);
+        return dynamic_cast<UI_Parade_Cell_Purchase*>(Parade()->Cells()[2]);
+    }
     static std::string CountText(UI_MiniBoard_Package_Cell* cell) {
         auto* text = Extensions::FindChild<UI_Text>(cell->GetGameObject(), "text_PurchaseCount");
         return text ? text->Text() : std::string();
@@ -259,11 +267,7 @@ TEST_F(MiniBoardPurchaseScenario, TheParadeIsClaimedInOrderAndItsPaidCellOnce) {
 }
 
 TEST_F(MiniBoardPurchaseScenario, APaidCellNeedsTheStoreAndShowsItsPrice) {
-    Record()->SetParadeProgress(WINTER, 2);
-    MiniBoardScreens::OpenParade(WINTER);
-    ASSERT_TRUE(StepUntil([] { return Parade() != nullptr; }, 2));
-    h->Advance(0.8);
-    auto* paid = dynamic_cast<UI_Parade_Cell_Purchase*>(Parade()->Cells()[2]);
+    UI_Parade_Cell_Purchase* paid = OpenAtThePaidCell();
     ASSERT_NE(paid, nullptr);
     auto* price = Extensions::FindChild<UI_Text>(paid->GetGameObject(), "text_Price");
     ASSERT_NE(price, nullptr);
@@ -271,13 +275,26 @@ TEST_F(MiniBoardPurchaseScenario, APaidCellNeedsTheStoreAndShowsItsPrice) {
     EXPECT_EQ(Parade()->ScrollsFinished(), 1) << "the track scrolled to its current cell";
 }
 
+// Without a store the paid cell shows no price and its claim starts nothing.
+TEST_F(MiniBoardPurchaseScenario, WithoutTheStoreAPaidCellBuysNothing) {
+    Restart();
+    ResetMetaStatics();
+    Store().StartScript().Push({sdk::StoreStandIn::StartOutcome::Kind::Never, {}});
+    ASSERT_TRUE(StartInWinter());
+    UI_Parade_Cell_Purchase* paid = OpenAtThePaidCell();
+    ASSERT_NE(paid, nullptr);
+    EXPECT_EQ(Extensions::FindChild<UI_Text>(paid->GetGameObject(), "text_Price")->Text(), "No Product");
+    paid->OnClaim();
+    EXPECT_TRUE(h->Logs().Contains("IAP not initialized"));
+    EXPECT_FALSE(paid->IsWaiting());
+    EXPECT_FALSE(Store().PurchaseInFlight());
+    EXPECT_EQ(Record()->GetParadeProgress(WINTER), 2);
+}
+
 // A paid cell rebuilt while its purchase runs leaves the dispatcher with the old copy; the grant that lands
 // later moves the track once and the new cells show it.
 TEST_F(MiniBoardPurchaseScenario, APaidCellRebuiltDuringItsPurchaseLeavesNoListener) {
-    Record()->SetParadeProgress(WINTER, 2);
-    MiniBoardScreens::OpenParade(WINTER);
-    ASSERT_TRUE(StepUntil([] { return Parade() != nullptr; }, 2));
-    h->Advance(0.8);
+    ASSERT_NE(OpenAtThePaidCell(), nullptr);
     Store().PurchaseScript().Push({Outcome::Kind::Never, {}, {}, 1});
     Tap(std::string(PARADE) + "cell_2/button_Claim");
     ASSERT_TRUE(dynamic_cast<UI_Parade_Cell_Purchase*>(Parade()->Cells()[2])->IsWaiting());
