@@ -45,9 +45,7 @@ void SpriteRenderer::CollectDraws(const OrthoCamera& camera, std::vector<WorldDr
     for (const auto& ref : EnabledList<SpriteRenderer>::Items()) {
         const SpriteRenderer* r = ref.Get();
         if (!r || !r->_sprite || !r->IsActiveAndEnabled()) continue;
-        out.push_back({WorldSortKey::For(*r->GetGameObject(), SortingLayers::IndexOf(r->_sortingLayer),
-                                         r->_sortingOrder, camera),
-                       r});
+        out.push_back({r->SortKey(*r->GetGameObject(), camera), r});
     }
 }
 

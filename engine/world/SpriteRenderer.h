@@ -10,14 +10,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Redraw.h"
 #include "engine/render/Material.h"
-#include "engine/world/SortingLayers.h"
+#include "engine/world/SortingPlace.h"
 #include "engine/world/WorldDrawItem.h"
 
 namespace eng {
 
 struct Sprite;
 
-class SpriteRenderer final : public Component, public WorldDrawable {
+class SpriteRenderer final : public Component, public WorldDrawable, public SortingPlace {
 public:
     /// The handle keeps the sprite's atlas alive.
     const std::shared_ptr<const Sprite>& GetSprite() const { return _sprite; }
@@ -38,16 +38,6 @@ public:
     bool FlipY() const { return _flipY; }
     void SetFlipY(bool flip) {
         _flipY = flip;
-        Redraw::Mark();
-    }
-    int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) {
-        _sortingOrder = order;
-        Redraw::Mark();
-    }
-    const std::string& SortingLayer() const { return _sortingLayer; }
-    void SetSortingLayer(std::string layer) {
-        _sortingLayer = std::move(layer);
         Redraw::Mark();
     }
 
@@ -77,8 +67,6 @@ private:
     Color _color = Color::White();
     bool _flipX = false;
     bool _flipY = false;
-    int _sortingOrder = 0;
-    std::string _sortingLayer{SortingLayers::DEFAULT};
     Material _material;
 };
 
