@@ -67,8 +67,7 @@ void SpriteRenderer::DrawWorld(Renderer& renderer, const OrthoCamera& camera) co
     quad.pivot = pivot;
     quad.flipX = flipX;
     quad.flipY = flipY;
-    quad.reveal = _material.FillAmount();
-    quad.revealDirection = _material.Direction();
+    ApplyReveal(quad);
     renderer.DrawQuad(quad);
 }
 
