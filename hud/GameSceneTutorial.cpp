@@ -15,9 +15,6 @@
 #include "board/orders/OrderMergeItemCell.h"
 #include "board/scene/GameContentsManager.h"
 #include "board/views/CellObject.h"
-#include "data/Prefs/PlayPrefs.h"
-#include "data/Prefs/Prefs.h"
-#include "data/Prefs/SimplePrefs.h"
 #include "engine/async/FrameWaits.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
@@ -71,10 +68,6 @@ constexpr int HINT_FROM_LEVEL = 3;
 constexpr const char* INVENTORY_TYPE = "inventory";
 constexpr const char* DAILY_QUEST_TYPE = "daily_quest";
 constexpr const char* INTRO_TYPE = "intro";
-
-SimplePrefs* Simple() {
-    return Prefs::IsInitialized() ? Prefs::Get<SimplePrefs>() : nullptr;
-}
 
 Board* MainBoard() {
     BoardManager* boards = Main::Board();
@@ -190,8 +183,8 @@ const std::vector<GameSceneTutorial::Step>& GameSceneTutorial::TutorialSequence(
     return steps;
 }
 
-const std::map<std::string, int, std::less<>>& GameSceneTutorial::StepNumbers() {
-    static const std::map<std::string, int, std::less<>> numbers = {
+const TutorialProgress::KeyNumbers& GameSceneTutorial::StepNumbers() {
+    static const TutorialProgress::KeyNumbers numbers = {
         {K::FIRST_MERGE, 1}, {K::SECOND_MERGE, 2},          {K::THIRD_MERGE, 3},   {K::FOURTH_SPAWN, 4},
         {K::FIFTH_SPAWN, 5}, {K::SIXTH_MERGE, 6},           {K::SEVENTH_MERGE, 7}, {K::EIGHTH_ORDER, 8},
         {K::GO_META, 9},     {K::SHOW_ITEM_COLLECTION, 12},
@@ -199,9 +192,9 @@ const std::map<std::string, int, std::less<>>& GameSceneTutorial::StepNumbers() 
     return numbers;
 }
 
-const std::map<std::string, int, std::less<>>& GameSceneTutorial::LevelConditions() {
-    static const std::map<std::string, int, std::less<>> levels = {{K::UNLOCK_INVENTORY, 3},
-                                                                   {K::DAILY_QUEST_TUTORIAL, 6}};
+const TutorialProgress::KeyNumbers& GameSceneTutorial::LevelConditions() {
+    static const TutorialProgress::KeyNumbers levels = {{K::UNLOCK_INVENTORY, 3},
+                                                        {K::DAILY_QUEST_TUTORIAL, 6}};
     return levels;
 }
 
@@ -218,10 +211,7 @@ GameSceneTutorial::~GameSceneTutorial() {
 }
 
 void GameSceneTutorial::Dispose() {
-    if (_disposed) return;
-    _disposed = true;
-    _alive.reset();
-    _life.Cancel();
+    if (!_life.End()) return;
     UnsubscribeEvents();
     if (!_main.IsAlive()) return;
     if (_hostInstalled)
@@ -231,39 +221,25 @@ void GameSceneTutorial::Dispose() {
     if (UIManager* ui = Main::UI()) ui->CloseFocus();
 }
 
-std::function<void()> GameSceneTutorial::Guarded(std::function<void()> call) const {
-    return [alive = std::weak_ptr<int>(_alive), call = std::move(call)] {
-        if (alive.lock() && call) call();
-    };
-}
-
 bool GameSceneTutorial::IsCompleted(std::string_view key) {
-    SimplePrefs* prefs = Simple();
-    return prefs && prefs->Get(KEY_PREFIX + std::string(key), false);
+    return TutorialProgress::IsCompleted(KEY_PREFIX, key);
 }
 
 void GameSceneTutorial::SetCompleted(std::string_view key) {
-    if (SimplePrefs* prefs = Simple()) prefs->Set(KEY_PREFIX + std::string(key), true);
+    TutorialProgress::SetCompleted(KEY_PREFIX, key);
 }
 
 std::optional<std::string> GameSceneTutorial::GetCurrentTutorialKey() const {
-    for (const Step& step : TutorialSequence())
-        if (!IsCompleted(step.key) && step.condition()) return std::string(step.key);
-    return std::nullopt;
+    const Step* step = TutorialProgress::FirstPending(TutorialSequence(), KEY_PREFIX);
+    return step ? std::optional<std::string>(step->key) : std::nullopt;
 }
 
 bool GameSceneTutorial::IsLevelReached(uint32_t level) {
-    PlayPrefs* play = Prefs::IsInitialized() ? Prefs::Get<PlayPrefs>() : nullptr;
-    return play && play->Level().Value() >= level;
+    return TutorialProgress::IsLevelReached(level);
 }
 
 std::vector<std::string> GameSceneTutorial::GetKeysByLevel(uint32_t level) {
-    std::vector<std::string> keys;
-    for (const Step& step : TutorialSequence()) {
-        auto it = LevelConditions().find(step.key);
-        if (it != LevelConditions().end() && uint32_t(it->second) == level) keys.emplace_back(step.key);
-    }
-    return keys;
+    return TutorialProgress::KeysByLevel(TutorialSequence(), LevelConditions(), level);
 }
 
 void GameSceneTutorial::CheckTutorial() {
@@ -283,13 +259,11 @@ void GameSceneTutorial::OnAllPopupClosedCheck() {
 }
 
 void GameSceneTutorial::RunTutorialCheck() {
-    for (const Step& step : TutorialSequence()) {
-        if (IsCompleted(step.key) || !step.condition()) continue;
-        GameScene::SetGameState(GameState::InTutorial);
-        step.action(*this);
-        TutorialFocus::StartTutorial(step.key);
-        return;
-    }
+    const Step* step = TutorialProgress::FirstPending(TutorialSequence(), KEY_PREFIX);
+    if (!step) return;
+    GameScene::SetGameState(GameState::InTutorial);
+    step->action(*this);
+    TutorialFocus::StartTutorial(step->key);
 }
 
 void GameSceneTutorial::CompleteCurrent() {
@@ -298,9 +272,7 @@ void GameSceneTutorial::CompleteCurrent() {
         GameScene::SetGameState(GameState::Playing);
         return;
     }
-    SetCompleted(*key);
-    if (auto it = StepNumbers().find(*key); it != StepNumbers().end())
-        TutorialFocus::StepComplete(it->second, *key, INTRO_TYPE, false);
+    TutorialProgress::Complete(KEY_PREFIX, *key, StepNumbers());
     UnsubscribeEvents();
     GameScene::SetGameState(GameState::Playing);
     CheckTutorial();
@@ -406,7 +378,7 @@ eng::Task<> GameSceneTutorial::OrderFocusAsync(std::shared_ptr<Order> order, eng
     }
     const eng::Vec2 t = TutorialFocus::ScreenCentreOf(card->GetTransform());
     UI_Focus* focus = CreateFocus(t, "tutorial_msg_5", ORDER_RADIUS, CharacterAnimState::B_Happy,
-                                  eng::Vec2{0, -400}, Guarded([this, weakOrder] {
+                                  eng::Vec2{0, -400}, _life.Guarded([this, weakOrder] {
                                       if (std::shared_ptr<Order> done = weakOrder.lock())
                                           if (OrderManager* manager = Main::Order())
                                               manager->CompleteOrder(done);
@@ -437,7 +409,7 @@ void GameSceneTutorial::ShowGoMetaTutorial() {
         if (!button) return;
         const eng::Vec2 t = TutorialFocus::ScreenCentreOf(button->GetTransform());
         UI_Focus* focus = CreateFocus(t, "tutorial_msg_7", GO_META_RADIUS, CharacterAnimState::A_Idle01,
-                                      eng::Vec2{0, -300}, Guarded([this] {
+                                      eng::Vec2{0, -300}, _life.Guarded([this] {
                                           if (GameScene* scene = GameScene::Current())
                                               scene->LeaveTrigger = GO_META_TRIGGER;
                                           SetCompleted(Keys::GO_META);
@@ -465,7 +437,7 @@ void GameSceneTutorial::ShowItemCollectionTutorial() {
     UI_Focus* focus = TutorialFocus::CreateFocusWithText(
         t, Formatted("tutorial_collection_check", ItemName(item.x, item.y)), ITEM_INFO_RADIUS,
         CharacterAnimState::A_Idle01, eng::Vec2{0, -400},
-        Guarded([this, slotRef = eng::WeakRef<OrderMergeItemCell>(slot)] {
+        _life.Guarded([this, slotRef = eng::WeakRef<OrderMergeItemCell>(slot)] {
             if (OrderMergeItemCell* s = slotRef.Get()) s->ShowItemInfo();
             CompleteCurrent();
             ShowItemCollectionMergeTutorial();
@@ -536,7 +508,7 @@ eng::Task<> GameSceneTutorial::RevealInventoryButtonAsync(eng::CancellationToken
     eng::Tweens::Scale(button->GetTransform(), 1.0f, BAG_POP_SECONDS).SetEase(eng::Ease::OutBack);
     const eng::Vec2 t = TutorialFocus::ScreenCentreOf(button->GetTransform());
     UI_Focus* focus = CreateFocus(
-        t, "tutorial_bag", BAG_RADIUS, CharacterAnimState::A_Idle01, eng::Vec2{0, 300}, Guarded([this] {
+        t, "tutorial_bag", BAG_RADIUS, CharacterAnimState::A_Idle01, eng::Vec2{0, 300}, _life.Guarded([this] {
             const size_t before = OpenCount();
             if (UI_InventoryButton::openInventory)
                 UI_InventoryButton::openInventory();
@@ -555,9 +527,9 @@ eng::Task<> GameSceneTutorial::RevealInventoryButtonAsync(eng::CancellationToken
                 return;
             }
             eng::WeakRef<UI_Popup> ref(inventory);
-            inventory->OnOpenCompleted().Add(this, Guarded([this, ref] {
-                                                 if (UI_Popup* p = ref.Get()) ShowInventoryTutorial(p);
-                                             }));
+            inventory->OnOpenCompleted().Add(this, _life.Guarded([this, ref] {
+                if (UI_Popup* p = ref.Get()) ShowInventoryTutorial(p);
+            }));
         }));
     if (!focus) co_return;
     focus->SetFocusHit(true);
@@ -568,7 +540,7 @@ eng::Task<> GameSceneTutorial::RevealInventoryButtonAsync(eng::CancellationToken
 void GameSceneTutorial::ShowInventoryTutorial(UI_Popup* inventory) {
     if (!inventory) return;
     inventory->OnClosed().Remove(this);
-    inventory->OnClosed().Add(this, Guarded([this] { CompleteCurrent(); }));
+    inventory->OnClosed().Add(this, _life.Guarded([this] { CompleteCurrent(); }));
     TutorialFocus::StartTutorial(SHOW_INVENTORY);
     UIManager* ui = Main::UI();
     UI_Focus* focus = ui ? ui->OpenFocus<UI_Focus>() : nullptr;
@@ -591,7 +563,7 @@ void GameSceneTutorial::ShowInventoryTutorial(UI_Popup* inventory) {
 void GameSceneTutorial::ShowDailyQuestTutorial() {
     UIManager* ui = Main::UI();
     UI_Dialogue* dialogue = ui ? ui->OpenPopup<UI_Dialogue>() : nullptr;
-    std::function<void()> finish = Guarded([this] {
+    std::function<void()> finish = _life.Guarded([this] {
         SetCompleted(Keys::DAILY_QUEST_TUTORIAL);
         UiServices::ShowDailyQuest();
         CompleteCurrent();

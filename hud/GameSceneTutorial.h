@@ -4,7 +4,6 @@
 /// (level 6). Each step is done once its flag is set in SimplePrefs.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,10 +12,10 @@
 
 #include "board/scene/GameScene.h"
 #include "engine/async/Task.h"
-#include "engine/base/Cancellation.h"
 #include "engine/base/Math.h"
 #include "frame/types/IntPair.h"
 #include "hud/BoardGuideHost.h"
+#include "hud/TutorialProgress.h"
 
 class Order;
 class Main;
@@ -48,14 +47,10 @@ public:
     static constexpr const char* GO_META_TRIGGER = "tutorial";
     static constexpr const char* DAILY_QUEST_DIALOGUE = "00_00_00";
 
-    struct Step {
-        const char* key;
-        std::function<bool()> condition;
-        std::function<void(GameSceneTutorial&)> action;
-    };
+    using Step = TutorialStep<GameSceneTutorial>;
     static const std::vector<Step>& TutorialSequence();
-    static const std::map<std::string, int, std::less<>>& StepNumbers();
-    static const std::map<std::string, int, std::less<>>& LevelConditions();
+    static const TutorialProgress::KeyNumbers& StepNumbers();
+    static const TutorialProgress::KeyNumbers& LevelConditions();
 
     GameSceneTutorial();
     ~GameSceneTutorial() override;
@@ -95,13 +90,9 @@ private:
     eng::Task<> OrderFocusAsync(std::shared_ptr<Order> order, eng::CancellationToken token);
     void SubscribeMerge();
     void SubscribeSpawn();
-    /// The call runs only while this tutorial lives (spotlights and popups may outlast it).
-    std::function<void()> Guarded(std::function<void()> call) const;
 
     BoardGuideHost _guideHost;
     bool _hostInstalled = false;
-    bool _disposed = false;
-    std::shared_ptr<int> _alive = std::make_shared<int>(0);
     eng::WeakRef<Main> _main;
-    eng::CancellationSource _life;
+    TutorialLifetime _life;
 };

@@ -1,9 +1,6 @@
 #include "hud/MetaSceneTutorial.h"
 
 #include "board/scene/GameScene.h"
-#include "data/Prefs/PlayPrefs.h"
-#include "data/Prefs/Prefs.h"
-#include "data/Prefs/SimplePrefs.h"
 #include "engine/async/FrameWaits.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
@@ -39,12 +36,7 @@ constexpr float FIRST_DECO_RADIUS = 500;
 constexpr float GO_MERGE_RADIUS = 400;
 constexpr float LEVEL_RADIUS = 300;
 constexpr float REVEAL_SECONDS = 0.2f;
-constexpr const char* INTRO_TYPE = "intro";
 constexpr const char* LEVEL_REWARD_TYPE = "level_reward";
-
-SimplePrefs* Simple() {
-    return Prefs::IsInitialized() ? Prefs::Get<SimplePrefs>() : nullptr;
-}
 
 UI_MetaScene* MetaScreen() {
     MetaScene* scene = MetaScene::Current();
@@ -79,19 +71,32 @@ void ReleaseFocus() {
 
 } // namespace
 
-const std::map<std::string, int, std::less<>>& MetaSceneTutorial::StepNumbers() {
-    static const std::map<std::string, int, std::less<>> numbers = {{K::FIRST_DECO, 10}, {K::GO_MERGE, 11}};
+const std::vector<MetaSceneTutorial::Step>& MetaSceneTutorial::TutorialSequence() {
+    auto level = [](uint32_t l) { return [l] { return IsLevelReached(l); }; };
+    static const std::vector<Step> steps = {
+        {K::FIRST_DECO, [] { return true; }, [](MetaSceneTutorial& t) { t.ShowFirstDecoTutorial(); }},
+        {K::GO_MERGE, [] { return IsCompleted(K::FIRST_DECO); },
+         [](MetaSceneTutorial& t) { t.GoBoardTutorial(); }},
+        {K::LEVEL_REWARD, level(1), [](MetaSceneTutorial& t) { t.LevelRewardTutorial(); }},
+        {K::COLLECTION_BOOK, level(1), [](MetaSceneTutorial& t) { t.UnlockCollectionBook(); }},
+        {K::ROULETTE, level(3), [](MetaSceneTutorial& t) { t.UnlockRoulette(); }},
+        {K::PASS, level(4), [](MetaSceneTutorial& t) { t.UnlockPass(); }},
+    };
+    return steps;
+}
+
+const TutorialProgress::KeyNumbers& MetaSceneTutorial::StepNumbers() {
+    static const TutorialProgress::KeyNumbers numbers = {{K::FIRST_DECO, 10}, {K::GO_MERGE, 11}};
     return numbers;
 }
 
-const std::map<std::string, int, std::less<>>& MetaSceneTutorial::LevelConditions() {
-    static const std::map<std::string, int, std::less<>> levels = {
+const TutorialProgress::KeyNumbers& MetaSceneTutorial::LevelConditions() {
+    static const TutorialProgress::KeyNumbers levels = {
         {K::LEVEL_REWARD, 1}, {K::COLLECTION_BOOK, 1}, {K::ROULETTE, 3}, {K::PASS, 4}};
     return levels;
 }
 
 MetaSceneTutorial::MetaSceneTutorial() : _main(Main::Instance()) {
-    InitSequence();
     GameEvents::OnPurchaseSequenceCompleted.Remove(this, &MetaSceneTutorial::CheckTutorial);
     GameEvents::OnPurchaseSequenceCompleted.Add(this, &MetaSceneTutorial::CheckTutorial);
 }
@@ -101,81 +106,46 @@ MetaSceneTutorial::~MetaSceneTutorial() {
 }
 
 void MetaSceneTutorial::Dispose() {
-    if (_disposed) return;
-    _disposed = true;
-    _alive.reset();
-    _life.Cancel();
+    if (!_life.End()) return;
     GameEvents::OnPurchaseSequenceCompleted.Remove(this, &MetaSceneTutorial::CheckTutorial);
     // A spotlight of this scene must not stay over the next one.
     if (_main.IsAlive())
         if (UIManager* ui = Main::UI()) ui->CloseFocus();
 }
 
-std::function<void()> MetaSceneTutorial::Guarded(std::function<void()> call) const {
-    return [alive = std::weak_ptr<int>(_alive), call = std::move(call)] {
-        if (alive.lock() && call) call();
-    };
-}
-
-void MetaSceneTutorial::InitSequence() {
-    auto level = [](uint32_t l) { return [l] { return IsLevelReached(l); }; };
-    _sequence = {
-        {K::FIRST_DECO, [] { return true; }, [this] { ShowFirstDecoTutorial(); }},
-        {K::GO_MERGE, [] { return IsCompleted(K::FIRST_DECO); }, [this] { GoBoardTutorial(); }},
-        {K::LEVEL_REWARD, level(1), [this] { LevelRewardTutorial(); }},
-        {K::COLLECTION_BOOK, level(1), [this] { UnlockCollectionBook(); }},
-        {K::ROULETTE, level(3), [this] { UnlockRoulette(); }},
-        {K::PASS, level(4), [this] { UnlockPass(); }},
-    };
-}
-
 bool MetaSceneTutorial::IsCompleted(std::string_view key) {
-    SimplePrefs* prefs = Simple();
-    return prefs && prefs->Get(KEY_PREFIX + std::string(key), false);
+    return TutorialProgress::IsCompleted(KEY_PREFIX, key);
 }
 
 void MetaSceneTutorial::SetCompleted(std::string_view key) {
-    if (SimplePrefs* prefs = Simple()) prefs->Set(KEY_PREFIX + std::string(key), true);
+    TutorialProgress::SetCompleted(KEY_PREFIX, key);
 }
 
 std::optional<std::string> MetaSceneTutorial::GetCurrentTutorialKey() const {
-    for (const Step& step : _sequence)
-        if (!IsCompleted(step.key) && step.condition()) return std::string(step.key);
-    return std::nullopt;
+    const Step* step = TutorialProgress::FirstPending(TutorialSequence(), KEY_PREFIX);
+    return step ? std::optional<std::string>(step->key) : std::nullopt;
 }
 
 std::vector<std::string> MetaSceneTutorial::GetKeysByLevel(uint32_t level) {
-    static const char* const ORDER[] = {K::FIRST_DECO,      K::GO_MERGE, K::LEVEL_REWARD,
-                                        K::COLLECTION_BOOK, K::ROULETTE, K::PASS};
-    std::vector<std::string> keys;
-    for (const char* key : ORDER) {
-        auto it = LevelConditions().find(key);
-        if (it != LevelConditions().end() && uint32_t(it->second) == level) keys.emplace_back(key);
-    }
-    return keys;
+    return TutorialProgress::KeysByLevel(TutorialSequence(), LevelConditions(), level);
 }
 
 bool MetaSceneTutorial::IsLevelReached(uint32_t level) {
-    PlayPrefs* play = Prefs::IsInitialized() ? Prefs::Get<PlayPrefs>() : nullptr;
-    return play && play->Level().Value() >= level;
+    return TutorialProgress::IsLevelReached(level);
 }
 
 void MetaSceneTutorial::CheckTutorial() {
     if (!MetaScene::Current()) return;
-    for (const Step& step : _sequence) {
-        if (IsCompleted(step.key) || !step.condition()) continue;
-        MetaScene::SetGameState(GameState::InTutorial);
-        step.action();
-        return;
-    }
+    const Step* step = TutorialProgress::FirstPending(TutorialSequence(), KEY_PREFIX);
+    if (!step) return;
+    MetaScene::SetGameState(GameState::InTutorial);
+    step->action(*this);
 }
 
 void MetaSceneTutorial::CompleteCurrent() {
     const std::optional<std::string> key = GetCurrentTutorialKey();
     if (!key) return;
-    SetCompleted(*key);
-    if (auto it = StepNumbers().find(*key); it != StepNumbers().end())
-        TutorialFocus::StepComplete(it->second, *key, INTRO_TYPE, false);
+    TutorialProgress::Complete(KEY_PREFIX, *key, StepNumbers());
 }
 
 void MetaSceneTutorial::ShowFirstDecoTutorial() {
@@ -224,7 +194,7 @@ eng::Task<> MetaSceneTutorial::FirstDecoAsync(eng::CancellationToken token) {
     eng::WeakRef<MetaPurchaseBtn> ref(button);
     UI_Focus* focus =
         TutorialFocus::CreateFocus(t, "tutorial_msg_8", FIRST_DECO_RADIUS, CharacterAnimState::A_Idle01,
-                                   eng::Vec2{0, -500}, Guarded([this, ref] {
+                                   eng::Vec2{0, -500}, _life.Guarded([this, ref] {
                                        ReleaseFocus();
                                        MetaPurchaseBtn* b = ref.Get();
                                        if (b) b->OnClickButton();
@@ -250,15 +220,14 @@ void MetaSceneTutorial::GoBoardTutorial() {
     const eng::Vec2 t = barRect ? barRect->WorldToScreen(bottom->BoardBtnPos())
                                 : TutorialFocus::WorldToScreen(bottom->BoardBtnPos());
     TutorialFocus::StartTutorial(K::GO_MERGE);
-    OpenPlainFocus(t, GO_MERGE_RADIUS, Guarded([this] {
-                       if (SceneManagerEx* scenes = Main::Scene())
-                           scenes->SwitchAsync(GameScene::SCENE_NAME, [] {
-                               if (GameScene* board = GameScene::Current())
-                                   board->EnterTrigger = GO_MERGE_TRIGGER;
-                           });
-                       ReleaseFocus();
-                       CompleteCurrent();
-                   }));
+    OpenPlainFocus(t, GO_MERGE_RADIUS, _life.Guarded([this] {
+        if (SceneManagerEx* scenes = Main::Scene())
+            scenes->SwitchAsync(GameScene::SCENE_NAME, [] {
+                if (GameScene* board = GameScene::Current()) board->EnterTrigger = GO_MERGE_TRIGGER;
+            });
+        ReleaseFocus();
+        CompleteCurrent();
+    }));
 }
 
 void MetaSceneTutorial::LevelRewardTutorial() {
@@ -273,12 +242,12 @@ void MetaSceneTutorial::LevelRewardTutorial() {
     const eng::Vec3 world = rect->GetTransform().TransformPoint({rect->GetRect().w * 0.5f, 0, 0});
     const eng::Vec2 t = rect->WorldToScreen(world);
     TutorialFocus::StartTutorial(K::LEVEL_REWARD);
-    OpenPlainFocus(t, LEVEL_RADIUS, Guarded([this] {
-                       UiServices::ShowLevelReward();
-                       CompleteCurrent();
-                       CheckTutorial();
-                       TutorialFocus::StepComplete(1, K::LEVEL_REWARD, LEVEL_REWARD_TYPE, false);
-                   }),
+    OpenPlainFocus(t, LEVEL_RADIUS, _life.Guarded([this] {
+        UiServices::ShowLevelReward();
+        CompleteCurrent();
+        CheckTutorial();
+        TutorialFocus::StepComplete(1, K::LEVEL_REWARD, LEVEL_REWARD_TYPE, false);
+    }),
                    [] { TutorialFocus::StepComplete(1, K::LEVEL_REWARD, LEVEL_REWARD_TYPE, true); });
 }
 

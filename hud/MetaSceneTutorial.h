@@ -4,7 +4,6 @@
 /// done once its flag is set in SimplePrefs; the decoration screen's buttons wait for those flags.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,7 +11,7 @@
 #include <vector>
 
 #include "engine/async/Task.h"
-#include "engine/base/Cancellation.h"
+#include "hud/TutorialProgress.h"
 #include "meta/MetaScene.h"
 
 namespace eng {
@@ -36,13 +35,10 @@ public:
         static constexpr const char* PASS = "pass";
     };
 
-    struct Step {
-        const char* key;
-        std::function<bool()> condition;
-        std::function<void()> action;
-    };
-    static const std::map<std::string, int, std::less<>>& StepNumbers();
-    static const std::map<std::string, int, std::less<>>& LevelConditions();
+    using Step = TutorialStep<MetaSceneTutorial>;
+    static const std::vector<Step>& TutorialSequence();
+    static const TutorialProgress::KeyNumbers& StepNumbers();
+    static const TutorialProgress::KeyNumbers& LevelConditions();
 
     MetaSceneTutorial();
     ~MetaSceneTutorial() override;
@@ -60,7 +56,6 @@ public:
     void CheckTutorial() override;
     /// Marks the running step done (with its analytics); changes neither the play state nor checks again.
     void CompleteCurrent();
-    const std::vector<Step>& TutorialSequence() const { return _sequence; }
 
     void ShowFirstDecoTutorial();
     void GoBoardTutorial();
@@ -73,16 +68,10 @@ public:
     static void Install();
 
 private:
-    void InitSequence();
     eng::Task<> FirstDecoAsync(eng::CancellationToken token);
     /// Pops a hidden bottom-bar button in and marks the step done; a shown one leaves the step pending.
     void RevealButton(eng::Transform* button);
-    /// The call runs only while this tutorial lives (spotlights may outlast it).
-    std::function<void()> Guarded(std::function<void()> call) const;
 
-    std::vector<Step> _sequence;
-    bool _disposed = false;
-    std::shared_ptr<int> _alive = std::make_shared<int>(0);
     eng::WeakRef<Main> _main;
-    eng::CancellationSource _life;
+    TutorialLifetime _life;
 };

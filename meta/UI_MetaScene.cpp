@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/world/Camera.h"
 #include "frame/managers/Main.h"
+#include "frame/managers/ScreenManager.h"
 #include "frame/scenes/SceneManagerEx.h"
 #include "frame/utilities/Extensions.h"
 #include "hud/UI_TopInfo.h"
@@ -30,13 +31,8 @@ void UI_MetaScene::Set(MetaScene* scene) {
     // Drawn by this scene's camera, which may not have been the main one when the screen first woke.
     if (_canvas && scene) {
         eng::GameObject* cameraObject = scene->MetaCamera();
-        if (eng::Camera* camera = cameraObject ? cameraObject->GetComponent<eng::Camera>() : nullptr) {
-            eng::WeakRef<eng::Camera> drawing(camera);
-            _canvas->SetWorldCamera([drawing]() -> const eng::OrthoCamera* {
-                eng::Camera* c = drawing.Get();
-                return c ? &c->Ortho() : nullptr;
-            });
-        }
+        if (eng::Camera* camera = cameraObject ? cameraObject->GetComponent<eng::Camera>() : nullptr)
+            ScreenManager::SetCanvasCamera(*_canvas, camera);
     }
     if (_canvas) _canvas->SetSortingOrder(SORTING_ORDER);
     if (_topHud) _topHud->Set();

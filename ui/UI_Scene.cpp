@@ -3,8 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/world/Camera.h"
-#include "frame/managers/Main.h"
 #include "frame/managers/ScreenManager.h"
 
 bool UI_Scene::Initialize() {
@@ -17,15 +15,7 @@ bool UI_Scene::Initialize() {
 
 void UI_Scene::SetCanvas() {
     if (_canvas) {
-        ScreenManager* screen = Main::Screen();
-        eng::Camera* camera = screen ? screen->Camera() : nullptr;
-        if (!camera) camera = eng::Camera::Main();
-        eng::WeakRef<eng::Camera> drawing(camera);
-        _canvas->SetRenderMode(eng::RenderMode::ScreenSpaceCamera);
-        _canvas->SetWorldCamera([drawing]() -> const eng::OrthoCamera* {
-            eng::Camera* c = drawing.Get();
-            return c ? &c->Ortho() : nullptr;
-        });
+        ScreenManager::DrawOnScreenCamera(*_canvas);
         _canvas->SetOverrideSorting(true);
     }
     if (_scaler) {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/tween/EaseNames.h"
 #include "engine/ui/RectTransform.h"
 #include "uimodule/accessibility/AccessibilityManager.h"
 #include "uimodule/components/BlockDim.h"
@@ -60,13 +59,7 @@ void ReadSafeArea(SafeArea& area, PropertyReader& r) {
     r.Read("conformX", area.conformX);
     r.Read("conformY", area.conformY);
     r.Read("animationDuration", area.animationDuration);
-    std::string ease;
-    if (r.Read("animationEase", ease)) {
-        if (auto e = eng::EaseFromName(ease))
-            area.animationEase = *e;
-        else
-            r.Context().Warn("property 'animationEase': '" + ease + "' is not an ease");
-    }
+    r.ReadEase("animationEase", area.animationEase);
     r.Read("animateChanges", area.animateChanges);
 }
 

@@ -8,13 +8,11 @@
 #include "board/model/ItemMagicTool.h"
 #include "board/scene/BoardServices.h"
 #include "board/views/CellObject.h"
+#include "board/views/ItemSubmitFlight.h"
 #include "engine/core/GameObject.h"
-#include "engine/tween/TransformTweens.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "engine/world/SortingGroup.h"
 #include "engine/world/SpriteRenderer.h"
-#include "frame/assets/ObjectManager.h"
 #include "frame/assets/ResourceManager.h"
 #include "frame/managers/GameEvents.h"
 #include "frame/managers/Main.h"
@@ -52,19 +50,7 @@ void BaseItemObject::OnMagicToolDrag(ItemMagicTool* tool) {
 eng::Task<> BaseItemObject::SubmitItem(eng::Vec3 target) {
     SetOrder(SUBMIT_ORDER);
     if (BoardServices::CurrentObject() == this) BoardServices::ResetCurrentItem();
-    eng::Transform& t = GetTransform();
-    auto sequence = eng::Tweens::Sequence()
-                        .Append(eng::Tweens::Move(t, target, ITEM_MOVE_DURATION).SetEase(eng::Ease::InBack))
-                        .Join(eng::Tweens::Scale(t, ITEM_SCALE_TARGET, ITEM_MOVE_DURATION * 0.7f)
-                                  .SetEase(eng::Ease::InQuad))
-                        .Insert(ITEM_MOVE_DURATION * 0.8f,
-                                eng::Tweens::Scale(t, eng::Vec3{0.7f, 0.7f, 0}, ITEM_MOVE_DURATION * 0.4f)
-                                    .SetEase(eng::Ease::OutQuad))
-                        .SetLink(GetGameObject());
-    eng::WeakRef<BaseItemObject> self(this);
-    co_await Extensions::ToAwaitable(sequence);
-    if (BaseItemObject* view = self.Get())
-        if (ObjectManager* objects = Main::Object()) objects->Destroy(view);
+    return ItemSubmitFlight::Fly(*this, target);
 }
 
 void BaseItemObject::SetOrder(int order) {

@@ -16,8 +16,6 @@ class Item;
 /// TypedItemObject adds the item of one kind; this part never needs to know which.
 class BaseItemObject : public ItemObject {
 public:
-    static constexpr float ITEM_MOVE_DURATION = 0.6f;
-    static constexpr float ITEM_SCALE_TARGET = 2.0f;
     static constexpr int SUBMIT_ORDER = 9;
 
     bool Initialize() override;

@@ -28,9 +28,7 @@ void SkeletonAnimation::CollectDraws(const OrthoCamera& camera, std::vector<Worl
     for (const auto& ref : EnabledList<SkeletonAnimation>::Items()) {
         const SkeletonAnimation* s = ref.Get();
         if (!s || !s->GetSkeleton() || !s->IsActiveAndEnabled()) continue;
-        out.push_back({WorldSortKey::For(*s->GetGameObject(), SortingLayers::IndexOf(s->_sortingLayer),
-                                         s->_sortingOrder, camera),
-                       s});
+        out.push_back({s->SortKey(*s->GetGameObject(), camera), s});
     }
 }
 

@@ -7,25 +7,18 @@
 #include "engine/anim/SkeletonAnimator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Redraw.h"
-#include "engine/world/SortingLayers.h"
+#include "engine/world/SortingPlace.h"
 #include "engine/world/WorldDrawItem.h"
 
 namespace eng {
 
-class SkeletonAnimation final : public Component, public WorldDrawable, public SkeletonAnimator {
+class SkeletonAnimation final : public Component,
+                                public WorldDrawable,
+                                public SkeletonAnimator,
+                                public SortingPlace {
 public:
     static constexpr const char* TYPE_NAME = "SkeletonAnimation";
 
-    int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) {
-        _sortingOrder = order;
-        Redraw::Mark();
-    }
-    const std::string& SortingLayer() const { return _sortingLayer; }
-    void SetSortingLayer(std::string layer) {
-        _sortingLayer = std::move(layer);
-        Redraw::Mark();
-    }
     Color GetColor() const { return _color; }
     void SetColor(Color color) {
         _color = color;
@@ -51,8 +44,6 @@ protected:
     std::string Describe() const override;
 
 private:
-    int _sortingOrder = 0;
-    std::string _sortingLayer{SortingLayers::DEFAULT};
     Color _color = Color::White();
     std::string _startAnimation;
     bool _startLoop = true;

@@ -96,8 +96,7 @@ void Image::Draw(UiDrawContext& ctx) {
     quad.dest = p.dest;
     quad.color = color;
     quad.rotation = p.rotation;
-    quad.reveal = _material.FillAmount();
-    quad.revealDirection = _material.Direction();
+    ApplyReveal(quad);
     switch (_type) {
     case Type::Simple:
         ctx.renderer.DrawQuad(quad);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/render/Material.h"
+#include "engine/render/MaterialOwner.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
@@ -14,7 +14,7 @@ namespace eng {
 
 struct Sprite;
 
-class Image final : public Graphic, public ILayoutElement {
+class Image final : public Graphic, public ILayoutElement, public MaterialOwner {
 public:
     enum class Type : uint8_t { Simple, Sliced, Filled };
     /// Sprite pixels per UI unit at a sprite's 100 pixels per unit.
@@ -62,15 +62,6 @@ public:
     Vec2 HitAreaScale() const { return _hitAreaScale; }
     void SetHitAreaScale(Vec2 scale) { _hitAreaScale = scale; }
 
-    /// Named material floats ("_FillAmount": 0 unrevealed look, 1 normal); unknown names are logged.
-    void SetMaterialFloat(std::string_view name, float value) {
-        _material.SetFloat(name, value);
-        Redraw::Mark();
-    }
-    float GetMaterialFloat(std::string_view name) const { return _material.GetFloat(name); }
-    const Material& GetMaterial() const { return _material; }
-    Material& GetMaterial() { return _material; }
-
     /// The sprite's size in UI units (0 without a sprite).
     Vec2 NativeSize() const;
     /// Sizes the rectangle to the sprite.
@@ -96,7 +87,6 @@ private:
     bool _fillCenter = true;
     bool _preserveAspect = false;
     Vec2 _hitAreaScale{1, 1};
-    Material _material;
 };
 
 } // namespace eng

@@ -45,9 +45,7 @@ void SpriteRenderer::CollectDraws(const OrthoCamera& camera, std::vector<WorldDr
     for (const auto& ref : EnabledList<SpriteRenderer>::Items()) {
         const SpriteRenderer* r = ref.Get();
         if (!r || !r->_sprite || !r->IsActiveAndEnabled()) continue;
-        out.push_back({WorldSortKey::For(*r->GetGameObject(), SortingLayers::IndexOf(r->_sortingLayer),
-                                         r->_sortingOrder, camera),
-                       r});
+        out.push_back({r->SortKey(*r->GetGameObject(), camera), r});
     }
 }
 
@@ -69,8 +67,7 @@ void SpriteRenderer::DrawWorld(Renderer& renderer, const OrthoCamera& camera) co
     quad.pivot = pivot;
     quad.flipX = flipX;
     quad.flipY = flipY;
-    quad.reveal = _material.FillAmount();
-    quad.revealDirection = _material.Direction();
+    ApplyReveal(quad);
     renderer.DrawQuad(quad);
 }
 

@@ -9,15 +9,18 @@
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
 #include "engine/core/Redraw.h"
-#include "engine/render/Material.h"
-#include "engine/world/SortingLayers.h"
+#include "engine/render/MaterialOwner.h"
+#include "engine/world/SortingPlace.h"
 #include "engine/world/WorldDrawItem.h"
 
 namespace eng {
 
 struct Sprite;
 
-class SpriteRenderer final : public Component, public WorldDrawable {
+class SpriteRenderer final : public Component,
+                             public WorldDrawable,
+                             public SortingPlace,
+                             public MaterialOwner {
 public:
     /// The handle keeps the sprite's atlas alive.
     const std::shared_ptr<const Sprite>& GetSprite() const { return _sprite; }
@@ -40,25 +43,6 @@ public:
         _flipY = flip;
         Redraw::Mark();
     }
-    int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) {
-        _sortingOrder = order;
-        Redraw::Mark();
-    }
-    const std::string& SortingLayer() const { return _sortingLayer; }
-    void SetSortingLayer(std::string layer) {
-        _sortingLayer = std::move(layer);
-        Redraw::Mark();
-    }
-
-    /// Named material floats ("_FillAmount": 0 unrevealed look, 1 normal); unknown names are logged.
-    void SetMaterialFloat(std::string_view name, float value) {
-        _material.SetFloat(name, value);
-        Redraw::Mark();
-    }
-    float GetMaterialFloat(std::string_view name) const { return _material.GetFloat(name); }
-    const Material& GetMaterial() const { return _material; }
-    Material& GetMaterial() { return _material; }
 
     /// The drawn sprite's world-space axis-aligned bounds; a zero-size rect at the position without a sprite.
     Rect Bounds() const;
@@ -77,9 +61,6 @@ private:
     Color _color = Color::White();
     bool _flipX = false;
     bool _flipY = false;
-    int _sortingOrder = 0;
-    std::string _sortingLayer{SortingLayers::DEFAULT};
-    Material _material;
 };
 
 } // namespace eng

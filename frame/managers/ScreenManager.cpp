@@ -1,6 +1,8 @@
 #include "frame/managers/ScreenManager.h"
 
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "frame/managers/Main.h"
 
 namespace {
 ScreenManager::FitterCameraSource& FitterSource() {
@@ -39,4 +41,19 @@ void ScreenManager::SetFitterCameraSource(FitterCameraSource source) {
 eng::Camera* ScreenManager::FitterCamera() {
     const auto& source = FitterSource();
     return source ? source() : nullptr;
+}
+
+void ScreenManager::SetCanvasCamera(eng::Canvas& canvas, eng::Camera* camera) {
+    eng::WeakRef<eng::Camera> drawing(camera);
+    canvas.SetWorldCamera([drawing]() -> const eng::OrthoCamera* {
+        eng::Camera* c = drawing.Get();
+        return c ? &c->Ortho() : nullptr;
+    });
+}
+
+void ScreenManager::DrawOnScreenCamera(eng::Canvas& canvas) {
+    ScreenManager* screen = Main::Screen();
+    eng::Camera* camera = screen ? screen->Camera() : nullptr;
+    canvas.SetRenderMode(eng::RenderMode::ScreenSpaceCamera);
+    SetCanvasCamera(canvas, camera ? camera : eng::Camera::Main());
 }

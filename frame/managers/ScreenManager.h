@@ -7,6 +7,10 @@
 #include "engine/world/Camera.h"
 #include "frame/managers/CoreManager.h"
 
+namespace eng {
+class Canvas;
+}
+
 class ScreenManager final : public CoreManager {
 public:
     /// Where the board-camera fitter's camera comes from (null or a source giving null: no fitter).
@@ -23,6 +27,12 @@ public:
     static eng::Vec2 ReferenceResolution() { return {1080, 1920}; }
     /// The stored camera while it lives, otherwise the scene's main camera.
     eng::Camera* Camera() const;
+
+    /// The canvas draws through camera while that camera lives (nothing once it is gone).
+    static void SetCanvasCamera(eng::Canvas& canvas, eng::Camera* camera);
+    /// The canvas draws in screen-camera mode through the game camera: Main's stored one, else the scene's
+    /// main camera.
+    static void DrawOnScreenCamera(eng::Canvas& canvas);
 
     /// The board-camera fitter registers its camera here when it wakes.
     static void SetFitterCameraSource(FitterCameraSource source);

@@ -98,16 +98,7 @@ MiniBoardEventPrefs* UI_MiniBoard_Board::EventPrefs() {
 
 void UI_MiniBoard_Board::SetCanvas() {
     UI_Popup::SetCanvas();
-    if (!_canvas) return;
-    ScreenManager* screen = Main::Screen();
-    eng::Camera* camera = screen ? screen->Camera() : nullptr;
-    if (!camera) camera = eng::Camera::Main();
-    eng::WeakRef<eng::Camera> drawing(camera);
-    _canvas->SetRenderMode(eng::RenderMode::ScreenSpaceCamera);
-    _canvas->SetWorldCamera([drawing]() -> const eng::OrthoCamera* {
-        eng::Camera* c = drawing.Get();
-        return c ? &c->Ortho() : nullptr;
-    });
+    if (_canvas) ScreenManager::DrawOnScreenCamera(*_canvas);
 }
 
 void UI_MiniBoard_Board::OnEnable() {

@@ -1,12 +1,9 @@
 #include "miniboard/views/MiniBoard_ItemView.h"
 
+#include "board/views/ItemSubmitFlight.h"
 #include "engine/core/GameObject.h"
-#include "engine/tween/Ease.h"
-#include "engine/tween/TransformTweens.h"
-#include "engine/tween/Tweens.h"
 #include "engine/world/SortingGroup.h"
 #include "engine/world/SpriteRenderer.h"
-#include "frame/assets/ObjectManager.h"
 #include "frame/assets/ResourceManager.h"
 #include "frame/managers/GameEvents.h"
 #include "frame/managers/Main.h"
@@ -93,19 +90,7 @@ void MiniBoard_ItemView::UpdateLastValueIcon() {
 eng::Task<> MiniBoard_ItemView::SubmitItem(eng::Vec3 target) {
     StopFlight();
     SetOrder(DRAG_ORDER);
-    eng::Transform& t = GetTransform();
-    auto sequence = eng::Tweens::Sequence()
-                        .Append(eng::Tweens::Move(t, target, ITEM_MOVE_DURATION).SetEase(eng::Ease::InBack))
-                        .Join(eng::Tweens::Scale(t, ITEM_SCALE_TARGET, ITEM_MOVE_DURATION * 0.7f)
-                                  .SetEase(eng::Ease::InQuad))
-                        .Insert(ITEM_MOVE_DURATION * 0.8f,
-                                eng::Tweens::Scale(t, eng::Vec3{0.7f, 0.7f, 0}, ITEM_MOVE_DURATION * 0.4f)
-                                    .SetEase(eng::Ease::OutQuad))
-                        .SetLink(GetGameObject());
-    eng::WeakRef<MiniBoard_ItemView> self(this);
-    co_await Extensions::ToAwaitable(sequence);
-    if (MiniBoard_ItemView* view = self.Get())
-        if (ObjectManager* objects = Main::Object()) objects->Destroy(view);
+    return ItemSubmitFlight::Fly(*this, target);
 }
 
 void MiniBoard_ItemView::SetOrder(int order) {

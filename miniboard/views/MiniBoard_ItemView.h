@@ -12,8 +12,6 @@ class SpriteRenderer;
 /// MiniBoard_TypedItemObject adds the item of one kind; this part never needs to know which.
 class MiniBoard_ItemView : public MiniBoard_ItemObject {
 public:
-    static constexpr float ITEM_MOVE_DURATION = 0.6f;
-    static constexpr float ITEM_SCALE_TARGET = 2.0f;
     static constexpr const char* LAST_VALUE_ICON = "LastValueIcon";
     static constexpr const char* ITEM_SPRITE = "ItemSprite";
 

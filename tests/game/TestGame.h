@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,32 +14,19 @@
 #include "engine/testing/Harness.h"
 #include "frame/managers/EventManager.h"
 #include "frame/managers/Main.h"
+#include "tests/engine/base/TempFolder.h"
 #include "tests/game/TestWorld.h"
 
 class TestGame : public TestWorld {
 protected:
-    TestGame() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qh-game-XXXXXX").string();
-        if (mkdtemp(pattern.data())) _dataDir = pattern;
-    }
-    ~TestGame() override {
-        Stop();
-        std::error_code ec;
-        if (!_dataDir.empty()) std::filesystem::remove_all(_dataDir, ec);
-    }
+    ~TestGame() override { Stop(); }
 
     void SetUp() override { Start(eng::Harness::Options{}.utcTicks); }
     void TearDown() override { Stop(); }
 
     /// A run on the test's data folder: Main with every manager, analytics on.
     virtual void Start(int64_t utcTicks) {
-        EndWorld();
-        SetDevice("KR");
-        UseMemoryRecords();
-        eng::Harness::Options options;
-        options.dataDir = _dataDir;
-        options.utcTicks = utcTicks;
-        h = std::make_unique<eng::Harness>(options);
+        StartEngine(utcTicks);
         Main::Instance();
         h->Step(6);
         ASSERT_TRUE(Main::Event()->IsEnabled());
@@ -59,6 +44,20 @@ protected:
         Start(now + laterTicks);
     }
 
+    /// A headless engine on the test's folder at that UTC time, after the last run ended: analytics on
+    /// (region "KR"), in-memory frame records.
+    void StartEngine(int64_t utcTicks) {
+        EndWorld();
+        SetDevice("KR");
+        UseMemoryRecords();
+        eng::Harness::Options options;
+        options.dataDir = _folder.Path();
+        options.utcTicks = utcTicks;
+        h = std::make_unique<eng::Harness>(options);
+    }
+
+    const std::string& DataDir() const { return _folder.Path(); }
+
 private:
-    std::string _dataDir;
+    eng::test::TempFolder _folder{"qh-game"};
 };

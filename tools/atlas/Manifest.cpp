@@ -2,34 +2,20 @@
 
 #include "tools/atlas/FontLibrary.h"
 #include "tools/atlas/ItemTiles.h"
+#include "tools/common/JsonInput.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fmt/format.h>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <stdexcept>
 
 namespace tools::atlas {
 namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
-
-struct ManifestError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void Fail(const std::string& where, const std::string& what) {
-    throw ManifestError(where.empty() ? what : where + ": " + what);
-}
-
-float Num(const json& j, const std::string& where) {
-    if (!j.is_number()) Fail(where, "expected a number, got " + j.dump());
-    return j.get<float>();
-}
 
 std::vector<float> Nums(const json& j, size_t count, const std::string& where) {
     if (!j.is_array() || j.size() != count)
@@ -63,12 +49,6 @@ eng::Color ParseColor(const json& j, const std::string& where) {
     if (s.size() == 7) v = (v << 8) | 0xFF;
     return {((v >> 24) & 255) / 255.0f, ((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f,
             (v & 255) / 255.0f};
-}
-
-void CheckKeys(const json& j, const std::set<std::string>& allowed, const std::string& where) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!allowed.count(it.key())) Fail(where, "unknown key '" + it.key() + "'");
-    }
 }
 
 // "#hex" | {"linear"|"radial"|"conic": [stops], "angle", "center", "r"}; a stop is "#hex" or [pos, "#hex"].
@@ -497,23 +477,11 @@ void Parse(const json& root, const fs::path& base, Manifest& m) {
 } // namespace
 
 bool Manifest::Load(const std::string& path, Manifest& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read " + path;
-        return false;
-    }
-    try {
-        json root = json::parse(in);
+    return LoadJsonFile(path, error, [&](const json& root) {
         Manifest m;
         Parse(root, fs::path(path).parent_path(), m);
         out = std::move(m);
-        return true;
-    } catch (const json::exception& e) {
-        error = fmt::format("{}: {}", path, e.what());
-    } catch (const ManifestError& e) {
-        error = fmt::format("{}: {}", path, e.what());
-    }
-    return false;
+    });
 }
 
 } // namespace tools::atlas

@@ -8,11 +8,11 @@
 #include "tools/atlas/FontLibrary.h"
 #include "tools/atlas/Manifest.h"
 #include "tools/atlas/SpritePainter.h"
+#include "tools/common/ParallelJobs.h"
+#include "tools/common/ToolArgs.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,27 +20,6 @@
 using namespace tools::atlas;
 
 namespace {
-
-struct Options {
-    std::string manifest;
-    std::string out;
-    bool check = false;
-};
-
-bool ParseArgs(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--check")
-            o.check = true;
-        else if (a == "--manifest" && i + 1 < argc)
-            o.manifest = argv[++i];
-        else if (a == "--out" && i + 1 < argc)
-            o.out = argv[++i];
-        else
-            return false;
-    }
-    return !o.manifest.empty() && (o.check || !o.out.empty());
-}
 
 // Every glyph the manifest draws must exist; a missing one fails with the sprite's name.
 int CheckGlyphs(const Manifest& m, FontLibrary& fonts) {
@@ -72,52 +51,47 @@ bool PaintAll(const Manifest& m, FontLibrary& fonts, std::vector<PaintedSprite>&
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return m.sprites[a].width * m.sprites[a].height > m.sprites[b].width * m.sprites[b].height;
     });
-    std::atomic<size_t> next{0};
-    std::atomic<bool> failed{false};
-    auto work = [&] {
-        for (size_t k = next++; k < order.size() && !failed; k = next++) {
-            size_t i = order[k];
+    return tools::RunParallel(
+        order,
+        [&](size_t i) {
             Image image;
             std::string error;
             if (!painter.Paint(m.sprites[i], image, error)) {
                 eng::Log::ErrorF("[qh_atlas] {}", error);
-                failed = true;
-                return;
+                return false;
             }
             painted[i] = {&m.sprites[i], image.ToRgba8()};
-        }
-    };
-    unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < n; ++t)
-        threads.emplace_back(work);
-    for (std::thread& t : threads)
-        t.join();
-    return !failed;
+            return true;
+        },
+        true);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    Options opt;
-    if (!ParseArgs(argc, argv, opt)) {
+    tools::ToolArgs args;
+    const bool parsed = args.Parse(argc, argv, {"--check"}, {"--manifest", "--out"});
+    const std::string& manifestPath = args.Value("--manifest");
+    const std::string& outDir = args.Value("--out");
+    const bool check = args.Has("--check");
+    if (!parsed || manifestPath.empty() || (!check && outDir.empty())) {
         eng::Log::Error("usage: qh_atlas --manifest FILE --out DIR | qh_atlas --check --manifest FILE");
         return 2;
     }
     auto start = std::chrono::steady_clock::now();
     Manifest manifest;
     std::string error;
-    if (!Manifest::Load(opt.manifest, manifest, error)) {
+    if (!Manifest::Load(manifestPath, manifest, error)) {
         eng::Log::ErrorF("[qh_atlas] {}", error);
         return 1;
     }
     FontLibrary fonts;
     if (!fonts.Open(manifest.emojiFont, manifest.textFonts)) return 1;
     if (int errors = CheckGlyphs(manifest, fonts); errors > 0) {
-        eng::Log::ErrorF("[qh_atlas] {} missing glyph(s) in {}", errors, opt.manifest);
+        eng::Log::ErrorF("[qh_atlas] {} missing glyph(s) in {}", errors, manifestPath);
         return 1;
     }
-    if (opt.check) {
+    if (check) {
         eng::Log::InfoF("[qh_atlas] manifest OK: {} sprites in {} labels", manifest.sprites.size(),
                         manifest.labels.size());
         return 0;
@@ -127,7 +101,7 @@ int main(int argc, char** argv) {
     if (!PaintAll(manifest, fonts, painted)) return 1;
 
     // Labels are packed and compressed side by side.
-    AtlasWriter writer(opt.out, manifest.maxPageSize, manifest.padding);
+    AtlasWriter writer(outDir, manifest.maxPageSize, manifest.padding);
     size_t labels = manifest.labels.size();
     std::vector<std::pair<std::string, std::vector<std::string>>> index(labels);
     std::vector<std::string> errors(labels);
@@ -157,6 +131,6 @@ int main(int argc, char** argv) {
     }
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     eng::Log::InfoF("[qh_atlas] {} sprites, {} labels written to {} in {} ms", manifest.sprites.size(),
-                    manifest.labels.size(), opt.out, ms.count());
+                    manifest.labels.size(), outDir, ms.count());
     return 0;
 }

@@ -2,15 +2,15 @@
 /// Expands the recipes' compact motion specs (explicit keys, waves, hops, shakes, squashes) into the keys of
 /// one bone channel.
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tools/common/JsonInput.h"
+
 namespace tools::skeletons {
 
-struct RecipeError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+/// A recipe mistake; the message names the entry.
+using RecipeError = InputError;
 
 enum class Channel { Rotate, Translate, Scale };
 

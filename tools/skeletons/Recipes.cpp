@@ -19,12 +19,6 @@ Out R(double v) {
     return Out(r);
 }
 
-void CheckKeys(const json& j, const std::set<std::string>& allowed, const std::string& where) {
-    if (!j.is_object()) throw RecipeError(where + " must be an object");
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (!allowed.count(it.key())) throw RecipeError(where + ": unknown key '" + it.key() + "'");
-}
-
 std::string Str(const json& j, const std::string& where) {
     if (!j.is_string() || j.get<std::string>().empty())
         throw RecipeError(where + ": expected a name, got " + j.dump());

@@ -1,11 +1,11 @@
 #include "tools/sounds/Recipe.h"
 
+#include "tools/common/JsonInput.h"
 #include "tools/sounds/Notes.h"
 #include "tools/sounds/Sequencer.h"
 
 #include <cmath>
 #include <fmt/format.h>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -13,15 +13,6 @@ namespace tools::sounds {
 namespace {
 
 using nlohmann::json;
-
-[[noreturn]] void Fail(const std::string& where, const std::string& what) {
-    throw RecipeError(where + ": " + what);
-}
-
-float Num(const json& j, const std::string& where) {
-    if (!j.is_number()) Fail(where, "expected a number, got " + j.dump());
-    return j.get<float>();
-}
 
 std::vector<float> Nums(const json& j, size_t minCount, size_t maxCount, const std::string& where) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
@@ -265,23 +256,11 @@ std::vector<Voice> VoiceFactory::Make(const json& recipeJson, const std::string&
 }
 
 bool RecipeBook::Load(const std::string& path, RecipeBook& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read " + path;
-        return false;
-    }
-    try {
-        json root = json::parse(in);
+    return LoadJsonFile(path, error, [&](const json& root) {
         RecipeBook book;
         Parse(root, book);
         out = std::move(book);
-        return true;
-    } catch (const json::exception& e) {
-        error = fmt::format("{}: {}", path, e.what());
-    } catch (const RecipeError& e) {
-        error = fmt::format("{}: {}", path, e.what());
-    }
-    return false;
+    });
 }
 
 } // namespace tools::sounds

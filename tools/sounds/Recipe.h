@@ -1,20 +1,18 @@
 #pragma once
 /// The sound recipes (assets/audio/recipes.json) read into clips: effects as voice lists, music loops
 /// expanded from chords and tracks.
+#include "tools/common/JsonInput.h"
 #include "tools/sounds/Effects.h"
 #include "tools/sounds/Voice.h"
 
 #include <nlohmann/json_fwd.hpp>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace tools::sounds {
 
 /// A recipe mistake; the message names the entry.
-struct RecipeError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using RecipeError = InputError;
 
 struct Clip {
     std::string key;

@@ -2,30 +2,26 @@
 //   qh_sounds --recipes FILE --out DIR    write DIR/<key>.wav for each clip and DIR/index.json (the clip
 //   keys)
 #include "engine/base/Log.h"
+#include "tools/common/ParallelJobs.h"
+#include "tools/common/ToolArgs.h"
 #include "tools/sounds/Mixer.h"
 #include "tools/sounds/Recipe.h"
 #include "tools/sounds/WavWriter.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 using namespace tools::sounds;
 
 int main(int argc, char** argv) {
-    std::string recipes, outDir;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string a = argv[i];
-        if (a == "--recipes")
-            recipes = argv[i + 1];
-        else if (a == "--out")
-            outDir = argv[i + 1];
-    }
-    if (recipes.empty() || outDir.empty() || argc != 5) {
+    tools::ToolArgs args;
+    const bool parsed = args.Parse(argc, argv, {}, {"--recipes", "--out"});
+    const std::string& recipes = args.Value("--recipes");
+    const std::string& outDir = args.Value("--out");
+    if (!parsed || recipes.empty() || outDir.empty()) {
         eng::Log::Error("usage: qh_sounds --recipes FILE --out DIR");
         return 2;
     }
@@ -45,27 +41,20 @@ int main(int argc, char** argv) {
         order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return book.clips[a].loop && !book.clips[b].loop; });
-    std::atomic<size_t> next{0};
-    std::atomic<bool> failed{false};
-    auto work = [&] {
-        for (size_t k = next++; k < order.size(); k = next++) {
-            const Clip& clip = book.clips[order[k]];
+    // A clip that cannot be written does not stop the others; the run fails at the end.
+    const bool written = tools::RunParallel(
+        order,
+        [&](size_t i) {
+            const Clip& clip = book.clips[i];
             std::vector<float> samples = Mixer::Render(clip, book.sampleRate);
             std::string why;
             std::string path = (std::filesystem::path(outDir) / (clip.key + ".wav")).string();
-            if (!WavWriter::Write(path, samples, book.sampleRate, why)) {
-                eng::Log::ErrorF("[qh_sounds] {}", why);
-                failed = true;
-            }
-        }
-    };
-    unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < n; ++t)
-        threads.emplace_back(work);
-    for (std::thread& t : threads)
-        t.join();
-    if (failed) return 1;
+            if (WavWriter::Write(path, samples, book.sampleRate, why)) return true;
+            eng::Log::ErrorF("[qh_sounds] {}", why);
+            return false;
+        },
+        false);
+    if (!written) return 1;
 
     nlohmann::json index = {{"sampleRate", book.sampleRate}, {"clips", nlohmann::json::array()}};
     for (const Clip& c : book.clips)

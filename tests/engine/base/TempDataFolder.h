@@ -1,31 +1,20 @@
 #pragma once
 /// A fresh data folder for one test, removed afterwards.
 #include "engine/base/Files.h"
+#include "tests/engine/base/TempFolder.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace eng::test {
 
 class TempDataFolder {
 public:
-    TempDataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qh-base-XXXXXX").string();
-        _path = mkdtemp(pattern.data());
-        Files::SetDataFolder(_path);
-    }
-    ~TempDataFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    TempDataFolder(const TempDataFolder&) = delete;
-    TempDataFolder& operator=(const TempDataFolder&) = delete;
+    TempDataFolder() { Files::SetDataFolder(_folder.Path()); }
 
-    const std::string& Path() const { return _path; }
+    const std::string& Path() const { return _folder.Path(); }
 
 private:
-    std::string _path;
+    TempFolder _folder{"qh-base"};
 };
 
 } // namespace eng::test

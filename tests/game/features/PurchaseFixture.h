@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,36 +35,19 @@
 #include "services/analytics/Analysis.h"
 #include "services/store/IAP.h"
 #include "services/store/IAPCallback.h"
-#include "tests/game/TestWorld.h"
+#include "tests/game/TestGame.h"
 #include "ui/UI_IAPButton.h"
 
-class PurchaseFixture : public TestWorld {
+class PurchaseFixture : public TestGame {
 protected:
     using Outcome = sdk::StoreStandIn::PurchaseOutcome;
     static constexpr const char* SCENE = "PurchaseTestScene";
 
-    PurchaseFixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qh-purchase-XXXXXX").string();
-        if (mkdtemp(pattern.data())) _dataDir = pattern;
-    }
-    ~PurchaseFixture() override {
-        EndWorld();
-        std::error_code ec;
-        if (!_dataDir.empty()) std::filesystem::remove_all(_dataDir, ec);
-    }
-
-    void SetUp() override { Start(eng::Harness::Options{}.utcTicks); }
-
+    void Start(int64_t utcTicks) override { Start(utcTicks, true); }
     /// A run of the game on the test's folder, in an empty scene: analytics on (region "KR"), the store ready
     /// unless storeStarts is false.
-    void Start(int64_t utcTicks, bool storeStarts = true) {
-        EndWorld();
-        SetDevice("KR");
-        UseMemoryRecords();
-        eng::Harness::Options options;
-        options.dataDir = _dataDir;
-        options.utcTicks = utcTicks;
-        h = std::make_unique<eng::Harness>(options);
+    void Start(int64_t utcTicks, bool storeStarts) {
+        StartEngine(utcTicks);
         GameStartup::RegisterTypes();
         if (!eng::SceneManager::IsRegistered(SCENE)) eng::SceneManager::Register(SCENE, [](eng::Scene&) {});
         ASSERT_TRUE(h->LoadScene(SCENE));
@@ -80,16 +61,9 @@ protected:
         h->Step(2);
     }
 
-    /// Ends the run as a crash does: nothing more is saved.
-    void Stop() { EndWorld(); }
-
     /// The focus loss that saves, then the next run secondsLater of UTC time afterwards.
     void Restart(double secondsLater) {
-        const int64_t now = eng::UtcClock::NowTicks();
-        h->FocusLost();
-        PrefSystem::WaitForWrites();
-        eng::MainThreadQueue::Default().Drain();
-        Start(now + int64_t(secondsLater * double(eng::UtcClock::TICKS_PER_SECOND)));
+        RestartAfter(int64_t(secondsLater * double(eng::UtcClock::TICKS_PER_SECOND)));
     }
     /// A crash, then the next run.
     void CrashAndRestart() { Start(eng::UtcClock::NowTicks()); }
@@ -134,9 +108,4 @@ protected:
     static IAPManager& Iap() { return *Main::IAP(); }
     static CurrencyPrefs& Currency() { return *Prefs::Get<CurrencyPrefs>(); }
     static IAPPrefs& Purchases() { return *Prefs::Get<IAPPrefs>(); }
-
-    const std::string& DataDir() const { return _dataDir; }
-
-private:
-    std::string _dataDir;
 };

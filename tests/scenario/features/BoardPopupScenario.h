@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,36 +14,14 @@
 #include "frame/managers/Main.h"
 #include "frame/utilities/Utilities.h"
 #include "hud/ItemDisplay.h"
-#include "sdk/Sdk.h"
 #include "tests/game/frame/boot/BootFixture.h"
 #include "ui/UI_Text.h"
 #include "ui/UIManager.h"
 
-class BoardPopupScenario : public BootFixture {
+class BoardPopupScenario : public RestartableBootFixture {
 protected:
-    BoardPopupScenario() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qh-features-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dataDir = pattern;
-        EndWorld();
-        InstallNetworkFakes();
-        FrameRecords::Set(nullptr);
-        eng::Platform::SetLanguageOverride("en");
-        // A country whose players are reported to analytics, so the events can be checked.
-        eng::Platform::SetRegionOverride("KR");
-        eng::Harness::Options options;
-        options.dataDir = dataDir;
-        h = std::make_unique<eng::Harness>(options);
-        GameStartup::RegisterTypes();
-        PastTheTutorials();
-        GameStartup::SettleLookupsEachFrame(h->GetEngine());
-    }
-    ~BoardPopupScenario() override {
-        Main::SetLoader(nullptr);
-        if (!dataDir.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(dataDir, ec);
-        }
-    }
+    // A country whose players are reported to analytics, so the events can be checked.
+    BoardPopupScenario() : RestartableBootFixture("KR") {}
 
     void SetUp() override {
         ASSERT_TRUE(BootToBoard());
@@ -73,14 +50,5 @@ protected:
     void Shot(const std::string& name) {
         if (const char* dir = std::getenv("QH_SHOTS")) h->Screenshot(std::string(dir) + "/" + name + ".png");
     }
-    /// The analytics events of that name sent so far.
-    static std::vector<sdk::CallRecord> Tracked(const std::string& name) {
-        std::vector<sdk::CallRecord> found;
-        for (const auto& record : sdk::Sdk::StandIns().eventAnalytics.Recorder().Find("track"))
-            if (record.name == name) found.push_back(record);
-        return found;
-    }
     static void SetFlag(const std::string& key, bool value) { Prefs::Get<SimplePrefs>()->Set(key, value); }
-
-    std::string dataDir;
 };

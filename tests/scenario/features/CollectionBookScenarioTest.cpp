@@ -49,6 +49,14 @@ protected:
         Log()->Action(GameActionType::COLLECTION_REWARDED,
                       std::to_string(group) + "_" + std::to_string(value), 1);
     }
+    /// Opens the book with a consumable group's three items found and the first two claimed.
+    UI_CollectionBook* OpenWithTwoOfThreeClaimed(int group) {
+        for (int value : {1, 2, 3})
+            Log()->RegisterItem(group, value);
+        Claim(group, 1);
+        Claim(group, 2);
+        return OpenBook();
+    }
 };
 
 TEST_F(CollectionBookScenario, AGroupClaimedBeforeOpeningPaysItsEnergyOnceOnOpening) {
@@ -73,11 +81,7 @@ TEST_F(CollectionBookScenario, AGroupClaimedBeforeOpeningPaysItsEnergyOnceOnOpen
 }
 
 TEST_F(CollectionBookScenario, TheLastClaimOfAGroupPaysItsDiamondAndTheGroupEnergyInOneTap) {
-    for (int value : {1, 2, 3})
-        Log()->RegisterItem(21, value);
-    Claim(21, 1);
-    Claim(21, 2);
-    UI_CollectionBook* book = OpenBook();
+    UI_CollectionBook* book = OpenWithTwoOfThreeClaimed(21);
     ASSERT_NE(book, nullptr);
     UI_CollectionBook_Section* section = SectionOf(book, CONSUME, 21);
     ASSERT_NE(section, nullptr);
@@ -196,11 +200,7 @@ TEST_F(CollectionBookScenario, AClaimInTheItemInformationCountsInTheBook) {
 }
 
 TEST_F(CollectionBookScenario, ASectionThatSkipsItsGroupRewardPaysNone) {
-    for (int value : {1, 2, 3})
-        Log()->RegisterItem(31, value);
-    Claim(31, 1);
-    Claim(31, 2);
-    UI_CollectionBook* book = OpenBook();
+    UI_CollectionBook* book = OpenWithTwoOfThreeClaimed(31);
     ASSERT_NE(book, nullptr);
     UI_CollectionBook_Section* section = SectionOf(book, CONSUME, 31);
     ASSERT_NE(section, nullptr);

@@ -25,22 +25,11 @@
 #include "ui/UI_Text.h"
 #include "ui/UIManager.h"
 
-class FeatureScenario : public BootFixture {
+class FeatureScenario : public RestartableBootFixture {
 protected:
     using Outcome = sdk::StoreStandIn::PurchaseOutcome;
 
-    FeatureScenario() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qh-features-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dataDir = pattern;
-        Restart();
-    }
-    ~FeatureScenario() override {
-        Main::SetLoader(nullptr);
-        if (!dataDir.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(dataDir, ec);
-        }
-    }
+    FeatureScenario() : RestartableBootFixture("KR") { LoadProducts(); }
 
     void SetUp() override { ASSERT_TRUE(Boot()); }
     /// Reward icons still in the air land before the run ends (a landing reaches for the game's services).
@@ -48,17 +37,7 @@ protected:
 
     /// A fresh engine on the same data folder, before its boot; the run before ends as the game's does.
     void Restart() {
-        if (h && _started) h->GetRuntime().Quit();
-        _started = true;
-        EndWorld();
-        InstallNetworkFakes();
-        SetDevice("KR");
-        eng::Harness::Options options;
-        options.dataDir = dataDir;
-        h = std::make_unique<eng::Harness>(options);
-        GameStartup::RegisterTypes();
-        PastTheTutorials();
-        GameStartup::SettleLookupsEachFrame(h->GetEngine());
+        RestartableBootFixture::Restart();
         LoadProducts();
     }
 
@@ -116,9 +95,4 @@ protected:
         EXPECT_TRUE(h->Screenshot(path));
         return path;
     }
-
-    std::string dataDir;
-
-private:
-    bool _started = false;
 };

@@ -63,31 +63,10 @@
 
 namespace {
 
-/// Boots with the real save records in a fresh data folder, as the game binary starts.
-class BoardHudScenario : public BootFixture {
+/// Boots with the real save records in a data folder of its own, as the game binary starts.
+class BoardHudScenario : public RestartableBootFixture {
 protected:
-    BoardHudScenario() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qh-hud-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dataDir = pattern;
-        EndWorld();
-        InstallNetworkFakes();
-        FrameRecords::Set(nullptr);
-        eng::Platform::SetLanguageOverride("en");
-        eng::Platform::SetRegionOverride("FR");
-        eng::Harness::Options options;
-        options.dataDir = dataDir;
-        h = std::make_unique<eng::Harness>(options);
-        GameStartup::RegisterTypes();
-        PastTheTutorials();
-        GameStartup::SettleLookupsEachFrame(h->GetEngine());
-    }
-    ~BoardHudScenario() override {
-        Main::SetLoader(nullptr);
-        if (!dataDir.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(dataDir, ec);
-        }
-    }
+    BoardHudScenario() : RestartableBootFixture("FR") {}
 
     void SetUp() override {
         ASSERT_TRUE(BootToBoard());
@@ -99,10 +78,6 @@ protected:
         StepFor(1.5);
     }
 
-    void StepFor(double seconds) {
-        for (double t = 0; t < seconds; t += FRAME)
-            h->Step();
-    }
     static std::string TextOf(const eng::Component* widget, const char* child) {
         const UI_Text* text = Extensions::FindChild<UI_Text>(widget, child);
         return text ? text->Text() : "<none>";
@@ -123,7 +98,6 @@ protected:
     }
 
     UI_GameScene* screen = nullptr;
-    std::string dataDir;
 };
 
 TEST_F(BoardHudScenario, TheScreenRegistersItselfAndShowsTheCountersAndTheOrders) {

@@ -4,12 +4,9 @@
 // reset before and after.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "board/scene/GameScene.h"
@@ -38,6 +35,7 @@
 #include "services/network/NetworkConnectionManager.h"
 #include "services/network/NetworkEvent.h"
 #include "services/network/NetworkManager.h"
+#include "tests/engine/base/TempFolder.h"
 #include "tests/game/GameTestSupport.h"
 
 class BootFixture : public GameServicesFixture {
@@ -48,7 +46,13 @@ protected:
         SetDevice("FR");
         records = UseMemoryRecords();
         InstallNetworkFakes();
-        h = std::make_unique<eng::Harness>();
+        StartEngine();
+    }
+    /// A headless engine on dataDir (a new temporary folder when empty), set up as the game binary starts.
+    void StartEngine(const std::string& dataDir = {}) {
+        eng::Harness::Options options;
+        options.dataDir = dataDir;
+        h = std::make_unique<eng::Harness>(options);
         GameStartup::RegisterTypes();
         PastTheTutorials();
         GameStartup::SettleLookupsEachFrame(h->GetEngine());
@@ -62,7 +66,7 @@ protected:
     }
     ~BootFixture() override {
         // The run ends as the game's does, while Main and its managers still live.
-        h->GetRuntime().Quit();
+        if (h) h->GetRuntime().Quit();
         EndWorld();
     }
 
@@ -89,54 +93,41 @@ protected:
     std::shared_ptr<MemoryFrameRecords> records;
 };
 
-/// The boot fixture on a data folder that outlives a restart, with the frame writing the save records
-/// itself and analytics on (region KR).
+/// The boot fixture on a data folder of its own that outlives a restart, with the frame writing the save
+/// records itself; the last run ends before the folder goes.
 class RestartableBootFixture : public BootFixture {
 protected:
-    RestartableBootFixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qh-restart-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dataDir = pattern;
-        // The base tears the last run down after this fixture is gone, so the folder goes at exit.
-        if (!dataDir.empty()) LeftoverFolders().paths.push_back(dataDir);
+    /// region: the device's region ("KR" has analytics on, "FR" off).
+    explicit RestartableBootFixture(const char* region = "KR") : _region(region) {
         EndWorld();
         InstallNetworkFakes();
         NewHarness();
     }
+    ~RestartableBootFixture() override { EndRun(); }
 
     /// A harness on the shared folder, set up as the game binary starts.
     void NewHarness() {
-        FrameRecords::Set(nullptr);
-        SetDevice("KR");
-        eng::Harness::Options options;
-        options.dataDir = dataDir;
-        h = std::make_unique<eng::Harness>(options);
-        GameStartup::RegisterTypes();
-        PastTheTutorials();
-        GameStartup::SettleLookupsEachFrame(h->GetEngine());
+        SetDevice(_region);
+        StartEngine(dataDir);
     }
     /// Quits as the game does (the records are written) and starts the game again on the same folder.
     void Restart() {
-        h->GetRuntime().Quit();
-        EndWorld();
-        // The boot driver went with the old run; the new one sets itself when it starts.
-        Main::SetLoader(nullptr);
+        EndRun();
         InstallNetworkFakes();
         NewHarness();
     }
 
-    /// Removes its folders when the program ends.
-    struct FolderList {
-        ~FolderList() {
-            std::error_code ec;
-            for (const std::string& path : paths)
-                std::filesystem::remove_all(path, ec);
-        }
-        std::vector<std::string> paths;
-    };
-    static FolderList& LeftoverFolders() {
-        static FolderList list;
-        return list;
+private:
+    void EndRun() {
+        if (h) h->GetRuntime().Quit();
+        EndWorld();
+        // The boot driver went with the run; the next one sets itself when it starts.
+        Main::SetLoader(nullptr);
     }
 
-    std::string dataDir;
+    eng::test::TempFolder _folder{"qh-boot"};
+    const char* _region;
+
+protected:
+    const std::string dataDir = _folder.Path();
 };
