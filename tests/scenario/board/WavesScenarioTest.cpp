@@ -27,6 +27,7 @@
 #include "board/views/ItemObject.h"
 #include "data/BoardItemProperty.h"
 #include "data/DataManager.h"
+#include "data/Prefs/CustomerQuestPrefs.h"
 #include "data/Prefs/ItemStoragePrefs.h"
 #include "data/Prefs/OrderPrefs.h"
 #include "engine/core/Engine.h"
@@ -118,6 +119,13 @@ public:
         // Its buttons take taps once it has finished opening.
         StepUntil([top] { return top->GetState() != UI_Popup::State::Opening; }, 2);
         eng::GameObject* popup = top->GetGameObject();
+        // The quest popup: each reached goal is claimed, then the quest is finished once all are.
+        if (Main::CustomerQuest()->IsAllClaimed(QUEST_ID) && TapNamed("button_CompleteReward", popup)) {
+            questFinished = true;
+            return true;
+        }
+        const bool goalReady = Main::CustomerQuest()->AnyUnclaimed(QUEST_ID);
+        if (goalReady && TapNamed("button_Reward", popup)) return true;
         for (const char* name : {"button_Complete", "button_Start", "button_Close"})
             if (TapNamed(name, popup)) return true;
         ADD_FAILURE() << "the popup " << Main::UI()->OpenPopups().back()->GetGameObject()->Path()
@@ -142,6 +150,12 @@ public:
                 return true;
             }
         return false;
+    }
+    /// Opens the quest from its cell in the order strip when a goal waits to be claimed.
+    bool OpenQuest() {
+        CustomerQuestManager* quests = Main::CustomerQuest();
+        if (!quests->AnyUnclaimed(QUEST_ID) && !quests->IsAllClaimed(QUEST_ID)) return false;
+        return TapNamed("UI_CustomerQuestCell");
     }
     bool PlaceStored() {
         if (Prefs::Get<ItemStoragePrefs>()->IsEmpty() || TheBoard()->GetEmptyCellCount() == 0) return false;
@@ -279,6 +293,7 @@ protected:
     }
 
     int questItemsHandedIn = 0;
+    bool questFinished = false;
 };
 
 TEST_F(WavesScenario, AFreshSavePlaysToTheEndOfWaveEightWithNothingStuck) {
@@ -288,13 +303,14 @@ TEST_F(WavesScenario, AFreshSavePlaysToTheEndOfWaveEightWithNothingStuck) {
     EXPECT_EQ(StuckItems(), std::vector<std::string>{}) << "the starting board";
 
     using Move = bool (WavesScenario::*)();
-    const Move moves[] = {
-        &WavesScenario::AnswerPopup, &WavesScenario::HandInOrder,       &WavesScenario::HandInQuestItem,
-        &WavesScenario::PlaceStored, &WavesScenario::CollectConsumable, &WavesScenario::MergeEqualItems,
-        &WavesScenario::UnlockChest, &WavesScenario::Generate,          &WavesScenario::SellSpare};
+    const Move moves[] = {&WavesScenario::AnswerPopup,     &WavesScenario::HandInOrder,
+                          &WavesScenario::HandInQuestItem, &WavesScenario::OpenQuest,
+                          &WavesScenario::PlaceStored,     &WavesScenario::CollectConsumable,
+                          &WavesScenario::MergeEqualItems, &WavesScenario::UnlockChest,
+                          &WavesScenario::Generate,        &WavesScenario::SellSpare};
     int wave = Wave();
     int actions = 0;
-    while ((wave <= LAST_WAVE || questItemsHandedIn == 0) && actions < MAX_ACTIONS) {
+    while ((wave <= LAST_WAVE || !questFinished) && actions < MAX_ACTIONS) {
         bool played = false;
         for (Move move : moves)
             if ((played = (this->*move)())) break;
@@ -311,7 +327,8 @@ TEST_F(WavesScenario, AFreshSavePlaysToTheEndOfWaveEightWithNothingStuck) {
     }
     EXPECT_GT(wave, LAST_WAVE) << "after " << actions << " actions; " << Situation();
     EXPECT_GE(questItemsHandedIn, 1);
-    EXPECT_GE(Main::CustomerQuest()->GetProgress(QUEST_ID), 1);
+    EXPECT_TRUE(questFinished) << "the first customer's quest is handed in";
+    EXPECT_EQ(Prefs::Get<CustomerQuestPrefs>()->GetQuestData(QUEST_ID).state, CustomerQuestState::Finished);
 }
 
 } // namespace
