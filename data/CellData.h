@@ -4,15 +4,19 @@
 
 #include "data/CellUnlockData.h"
 #include "data/ItemData.h"
+#include "frame/utilities/FieldListing.h"
 
 namespace eng {
 template <class T> class NrbfClass;
 }
 
-class CellData {
+class CellData final : public IFieldListing {
 public:
     /// Its saved fields, in the order the save files hold them (data/Prefs/SaveDescriptors.cpp).
     static const eng::NrbfClass<CellData>& NrbfDescribe();
+    /// Its fields for the developer readout (data/BoardRecordFields.cpp).
+    std::string ObjectText() const override;
+    std::vector<FieldEntry> Fields() const override;
 
     std::shared_ptr<CellUnlockData> unlockData;
     /// Null for an empty cell.

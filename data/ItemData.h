@@ -7,15 +7,19 @@
 #include "data/ItemState.h"
 #include "data/ItemType.h"
 #include "data/OriginItemData.h"
+#include "frame/utilities/FieldListing.h"
 
 namespace eng {
 template <class T> class NrbfClass;
 }
 
-class ItemData {
+class ItemData final : public IFieldListing {
 public:
     /// Its saved fields, in the order the save files hold them (data/Prefs/SaveDescriptors.cpp).
     static const eng::NrbfClass<ItemData>& NrbfDescribe();
+    /// Its fields for the developer readout (data/BoardRecordFields.cpp).
+    std::string ObjectText() const override;
+    std::vector<FieldEntry> Fields() const override;
 
     /// Item group: the first half of the item identity.
     int group = 0;

@@ -13,6 +13,7 @@
 #include "data/ItemDataSO.h"
 #include "data/Prefs/ItemStoragePrefs.h"
 #include "data/Prefs/Prefs.h"
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
@@ -40,7 +41,20 @@ void UI_StorageCell::Set() {
     OnAddedItem();
 }
 
+void UI_StorageCell::DropUnknownEntries() {
+    const ItemDataSO* items = BoardTable::Items();
+    if (!_prefs || !items) return;
+    while (!_prefs->IsEmpty()) {
+        const IntPair top = _prefs->Peek();
+        if (items->GetProperty(top.x, top.y)) return;
+        eng::Log::ErrorF("[UI_StorageCell] The stored entry '{}' names no item: it is dropped",
+                         _prefs->Entries().back());
+        _prefs->Pop();
+    }
+}
+
 void UI_StorageCell::OnAddedItem() {
+    DropUnknownEntries();
     const bool empty = !_prefs || _prefs->Count() == 0;
     GetGameObject()->SetActive(!empty);
     if (empty) return;
@@ -56,13 +70,16 @@ void UI_StorageCell::OnAddedItem() {
 
 void UI_StorageCell::OnButton() {
     if (!_prefs || _prefs->Count() == 0 || !_board) return;
-    const IntPair top = _prefs->Peek();
-    auto data = std::make_shared<ItemData>();
-    data->group = top.x;
-    data->value = top.y;
+    DropUnknownEntries();
+    std::shared_ptr<ItemData> data = _prefs->PeekItem();
+    if (!data) {
+        OnAddedItem();
+        return;
+    }
+    // The table decides the kind, as for any item made from a group and value.
     if (const ItemDataSO* items = BoardTable::Items())
-        if (const BoardItemProperty* row = items->GetProperty(top.x, top.y)) data->type = row->itemType;
-    data->state = ItemState::Normal;
+        if (const BoardItemProperty* row = items->GetProperty(data->group, data->value))
+            data->type = row->itemType;
     BoardServices::ForceResetBooking();
     std::shared_ptr<Item> item;
     Cell* cell = nullptr;

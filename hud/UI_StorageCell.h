@@ -29,6 +29,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// Pops top entries that name no item of the table (a damaged save), so they hide nothing below them.
+    void DropUnknownEntries();
+
     ItemStoragePrefs* _prefs = nullptr;
     Board* _board = nullptr;
     UI_Image* _icon = nullptr;

@@ -231,8 +231,13 @@ Cell* ItemController::FreeCellNear(Cell* preferred) {
 
 void ItemController::StoreItem(Item* item) {
     if (!item) return;
-    if (ItemStoragePrefs* storage = Prefs::Get<ItemStoragePrefs>())
-        storage->Push({item->Group(), item->Value()});
+    // The whole record goes: a generator keeps its charges, a chest its lock, a bubble its timer.
+    if (ItemStoragePrefs* storage = Prefs::Get<ItemStoragePrefs>()) {
+        if (item->Data())
+            storage->PushItem(*item->Data());
+        else
+            storage->Push({item->Group(), item->Value()});
+    }
     eng::Log::InfoF("[ItemController] No free cell: {0}_{1} goes to the storage", item->Group(),
                     item->Value());
     DestroyItemWithEffect(item);

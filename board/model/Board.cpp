@@ -25,6 +25,8 @@
 namespace {
 constexpr int REST_ORDER = 1;
 constexpr int FLIGHT_ORDER = 9;
+/// Deep enough for an item record: the item, its generator part, the lock and charges.
+constexpr int MAX_LOG_DEPTH = 3;
 } // namespace
 
 Board::Board() : _boardPrefs(Prefs::Get<BoardPrefs>()) {
@@ -114,9 +116,11 @@ bool Board::TrySpawnItem(IntPair centre, std::shared_ptr<ItemData> itemData, std
         if (AudioManager* audio = Main::Audio()) audio->PlaySFX(SFXType::FullBoard);
         return false;
     }
-    std::shared_ptr<Item> made = cell->GenerateItem(std::move(itemData));
+    std::shared_ptr<Item> made = cell->GenerateItem(itemData);
     if (!made) {
         eng::Log::Error("[ItemOriginController] Failed to generate item");
+        // The whole record, so a bad save or table row can be told from the log.
+        eng::Log::Info(Extensions::ObjectToString(itemData.get(), MAX_LOG_DEPTH));
         return false;
     }
     item = made;

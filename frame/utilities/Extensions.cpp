@@ -1,5 +1,6 @@
 #include "frame/utilities/Extensions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <regex>
@@ -83,6 +84,63 @@ float Extensions::SetRandomSign(float value) {
 
 double Extensions::SetRandomSign(double value) {
     return double(eng::Random::Value()) * value < 0.5 ? 1.0 : -1.0;
+}
+
+std::string Extensions::ObjectToString(const IFieldListing* parentObject, int maxDepth) {
+    if (!parentObject) return "NULL";
+    std::string text = "<b>" + parentObject->ObjectText() + "</b>\n\n";
+    const std::string fields = GetFields(0, std::clamp(maxDepth, 1, 10), "  ", parentObject);
+    if (!fields.empty()) text += "Variables:\n" + fields;
+    return text;
+}
+
+namespace {
+
+/// A field's value as one text, as an array element lists it.
+std::string ValueText(const FieldEntry& field) {
+    switch (field.kind) {
+    case FieldEntry::Kind::Value:
+        return field.text.value_or("NULL");
+    case FieldEntry::Kind::Object:
+        return field.object ? field.object->ObjectText() : "NULL";
+    case FieldEntry::Kind::Array:
+        return field.elements ? field.typeName : "NULL";
+    }
+    return "NULL";
+}
+
+} // namespace
+
+std::string Extensions::GetFields(int depth, int maxDepth, std::string_view space,
+                                  const IFieldListing* parentObject) {
+    if (!parentObject) return {};
+    const std::string lead(space);
+    const std::string inner = lead + "    ";
+    std::string text;
+    for (const FieldEntry& field : parentObject->Fields()) {
+        text += lead + field.name + " - ";
+        if (field.kind == FieldEntry::Kind::Value) {
+            text += field.text.value_or("NULL") + "\n";
+        } else if (field.kind == FieldEntry::Kind::Array && field.elements) {
+            text += field.typeName + "\n";
+            int k = 0;
+            for (const IFieldListing* element : *field.elements) {
+                text += lead + " - Element " + std::to_string(++k) + "\n";
+                if (!element) {
+                    text += inner + "NULL\n";
+                    continue;
+                }
+                for (const FieldEntry& part : element->Fields())
+                    text += inner + part.name + " - " + ValueText(part) + "\n";
+            }
+        } else if (field.kind == FieldEntry::Kind::Object && field.object) {
+            text += field.typeName + "\n";
+            if (depth + 1 < maxDepth) text += GetFields(depth + 1, maxDepth, inner, field.object);
+        } else {
+            text += "NULL\n";
+        }
+    }
+    return text;
 }
 
 std::string Extensions::AddSpaces(std::string_view value) {

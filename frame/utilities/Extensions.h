@@ -17,6 +17,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/Random.h"
 #include "engine/tween/TweenHandle.h"
+#include "frame/utilities/FieldListing.h"
 #include "frame/utilities/Utilities.h"
 
 namespace eng {
@@ -347,6 +348,16 @@ public:
     /// The text between the first '[' and the last ']' after it with no ')' in between; empty when there is
     /// none.
     static std::string FindStringInsideBrackets(std::string_view value);
+
+    /// A developer readout of an object: "NULL" for none; else "<b>" + its text + "</b>", an empty line, and,
+    /// when it has fields, "Variables:" and its GetFields listing with maxDepth held to 1..10.
+    static std::string ObjectToString(const IFieldListing* parentObject, int maxDepth);
+    /// One line or more per field, each led by `space`: "name - text" for a value; for an array its type's
+    /// name, then per element "space - Element k" and the element's fields one level in (their texts only);
+    /// for an object its type's name and, while depth + 1 < maxDepth, its own listing one level in; "name -
+    /// NULL" for a missing text, object or array. Every line ends in a line feed.
+    static std::string GetFields(int depth, int maxDepth, std::string_view space,
+                                 const IFieldListing* parentObject);
 
     /// `value` as a member name (letter case always ignored, whatever ignoreCase says) or a number of T;
     /// defaultValue for empty text, and with an error log for text that reads as neither.

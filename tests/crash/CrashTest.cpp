@@ -174,11 +174,9 @@ DiskState ReadDisk(const std::string& folder, bool consistent) {
                     "item {}_{} on the board was never counted in the action log", item.group, item.value));
         }
     for (const std::string& entry : storage->Entries()) {
-        const size_t split = entry.find('_');
-        if (split == std::string::npos ||
-            !known(std::atoi(entry.c_str()), std::atoi(entry.c_str() + split + 1), "storage"))
-            continue;
-        state.items.insert("storage " + entry);
+        const std::shared_ptr<ItemData> stored = ItemStoragePrefs::ItemOf(entry);
+        if (!known(stored->group, stored->value, "storage")) continue;
+        state.items.insert(fmt::format("storage {}_{}", stored->group, stored->value));
     }
     for (const auto& stored : inventory->Items())
         if (stored && stored->itemData &&

@@ -65,6 +65,12 @@ std::string Key(int group, int value) {
     return std::to_string(group) + "_" + std::to_string(value);
 }
 
+/// The item a storage entry names, whatever state it carries.
+std::string StoredKey(const std::string& entry) {
+    const std::shared_ptr<ItemData> item = ItemStoragePrefs::ItemOf(entry);
+    return Key(item->group, item->value);
+}
+
 double EnvNumber(const char* name, double fallback) {
     const char* text = std::getenv(name);
     return text && *text ? std::atof(text) : fallback;
@@ -142,7 +148,8 @@ protected:
                 items.insert(BoardPrefs::GetCellKey(open->X(), open->Y()) + ":" +
                              Key(cell->itemData->group, cell->itemData->value));
         const auto storage = PrefIO::Deserialize<ItemStoragePrefs>(ItemStoragePrefs::KEY).record;
-        items.insert(storage->Entries().begin(), storage->Entries().end());
+        for (const std::string& entry : storage->Entries())
+            items.insert(StoredKey(entry));
         const auto inventory = PrefIO::Deserialize<InventoryPrefs>(InventoryPrefs::KEY).record;
         for (const auto& stored : inventory->Items())
             if (stored && stored->itemData)
@@ -176,7 +183,7 @@ protected:
                         (where ? BoardPrefs::GetCellKey(cell->X(), cell->Y()) + ":" : std::string()) +
                         Key(item->Group(), item->Value()));
         for (const std::string& entry : Prefs::Get<ItemStoragePrefs>()->Entries())
-            items.insert(entry);
+            items.insert(StoredKey(entry));
         for (const auto& stored : Prefs::Get<InventoryPrefs>()->Items())
             if (stored && stored->itemData)
                 items.insert(Key(stored->itemData->group, stored->itemData->value));

@@ -29,6 +29,7 @@
 #include "data/Prefs/OrderPrefs.h"
 #include "data/Prefs/PlayPrefs.h"
 #include "data/Prefs/Prefs.h"
+#include "engine/base/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -234,6 +235,40 @@ TEST_F(BoardHudScenario, ABoardItemFliesToTheStorageCellAndATapPlacesIt) {
     EXPECT_EQ(storage->Count(), 0);
     EXPECT_EQ(board->GetEmptyCellCount(), emptyBefore - 1);
     EXPECT_FALSE(cell->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(BoardHudScenario, AStoredGeneratorComesBackWithItsChargesAndADamagedEntryHidesNothing) {
+    ItemStoragePrefs* storage = Prefs::Get<ItemStoragePrefs>();
+    auto chest = std::make_shared<ItemData>();
+    chest->group = 100;
+    chest->value = 2;
+    chest->type = ItemType::Origin;
+    chest->originItemData = std::make_shared<OriginItemData>();
+    chest->originItemData->battery = std::make_shared<BatteryData>();
+    chest->originItemData->battery->count = 3;
+    chest->originItemData->battery->ChargeStartDate = eng::UtcClock::NowTicks();
+    storage->PushItem(*chest);
+    storage->Push({0, 0}); // what a damaged entry reads as
+    auto* cell = Extensions::FindChild<UI_StorageCell>(screen->OrderList(), "UI_StorageCell");
+    ASSERT_NE(cell, nullptr);
+    cell->Set();
+    EXPECT_TRUE(Logs().Contains("names no item: it is dropped"));
+    ASSERT_EQ(storage->Count(), 1);
+    EXPECT_EQ(TextOf(cell, "text_Qty"), "1");
+
+    Board* board = Main::Board()->GetBoard();
+    std::set<Item*> before;
+    for (Cell* c : board->Cells())
+        before.insert(c->GetItem().get());
+    cell->OnButton();
+    EXPECT_TRUE(storage->IsEmpty());
+    std::shared_ptr<Item> placed;
+    for (Cell* c : board->Cells())
+        if (c->GetItem() && !before.count(c->GetItem().get())) placed = c->GetItem();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->Type(), ItemType::Origin);
+    ASSERT_TRUE(placed->Data()->originItemData && placed->Data()->originItemData->battery);
+    EXPECT_EQ(placed->Data()->originItemData->battery->count, 3u);
 }
 
 TEST_F(BoardHudScenario, CompletingAnOrderTakesItsCardOutAndTheNextOneIn) {

@@ -166,7 +166,12 @@ TEST_F(ItemControllerTest, AStartCellTakenDuringTheDragSendsTheItemToTheNearestF
 
 TEST_F(ItemControllerTest, AnItemWithNoFreeCellLeftGoesToTheStorage) {
     FillExcept({{2, 3}});
-    Put(2, 3, MakeItem(102, 1, ItemType::B));
+    // A generator part way through its charges: it goes with them.
+    auto generator = MakeItem(100, 2, ItemType::Origin);
+    generator->originItemData = std::make_shared<OriginItemData>();
+    generator->originItemData->battery = std::make_shared<BatteryData>();
+    generator->originItemData->battery->count = 5;
+    Put(2, 3, generator);
     Lock(4, 3, 50);
     Start();
     Down(1, At(2, 3));
@@ -177,7 +182,10 @@ TEST_F(ItemControllerTest, AnItemWithNoFreeCellLeftGoesToTheStorage) {
     h->Advance(1);
     ItemStoragePrefs& storage = *Prefs::Get<ItemStoragePrefs>();
     ASSERT_EQ(storage.Count(), 1);
-    EXPECT_EQ(storage.Pop().x, 102);
+    std::shared_ptr<ItemData> stored = storage.PeekItem();
+    ASSERT_TRUE(stored && stored->originItemData && stored->originItemData->battery);
+    EXPECT_EQ(stored->originItemData->battery->count, 5u);
+    EXPECT_EQ(storage.Pop().x, 100);
 }
 
 struct InventoryCase {

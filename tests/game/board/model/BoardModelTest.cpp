@@ -85,6 +85,8 @@ TEST_F(BoardModelTest, AKindWithoutAModelLeavesTheCellEmpty) {
     EXPECT_FALSE(board.TrySpawnItem({2, 2}, MakeItem(10001, 1, ItemType::MiniBoard)));
     EXPECT_EQ(board.At(2, 2)->GetItem(), nullptr);
     EXPECT_TRUE(h->Logs().Contains("[ItemOriginController] Failed to generate item"));
+    EXPECT_TRUE(h->Logs().Contains("  group - 10001\n  value - 1\n  type - MiniBoard\n"))
+        << "the record that failed is read out";
 }
 
 TEST_F(BoardModelTest, CellsAreBuiltColumnMajorAndStoredInTheRecord) {

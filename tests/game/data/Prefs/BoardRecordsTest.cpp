@@ -154,4 +154,107 @@ TEST_F(BoardRecordsTest, AStoredEntryThatIsNoPairReadsAsZeroWithoutThrowing) {
     EXPECT_TRUE(Prefs::Get<ItemStoragePrefs>()->IsEmpty());
 }
 
+TEST_F(BoardRecordsTest, AStoredItemKeepsItsWholeStateThroughASaveAndOldEntriesReadAsBefore) {
+    ItemStoragePrefs* storage = Prefs::Get<ItemStoragePrefs>();
+    storage->Push({101, 2}); // as every older save holds them
+    auto generator = std::make_shared<ItemData>();
+    generator->group = 100;
+    generator->value = 3;
+    generator->type = ItemType::Origin;
+    generator->originItemData = std::make_shared<OriginItemData>();
+    generator->originItemData->battery = std::make_shared<BatteryData>();
+    generator->originItemData->battery->count = 7;
+    generator->originItemData->battery->ChargeStartDate = 638'712'345'678'900'000;
+    storage->PushItem(*generator);
+    storage->PushItem(*FullItem(12, 4));
+    LoseFocusAndWait();
+    Restart();
+    storage = Prefs::Get<ItemStoragePrefs>();
+    ASSERT_EQ(storage->Count(), 3);
+
+    std::shared_ptr<ItemData> full = storage->PeekItem();
+    ASSERT_TRUE(full && full->originItemData && full->originItemData->originUnlock &&
+                full->originItemData->battery && full->bubbleData);
+    EXPECT_EQ(storage->Peek(), (IntPair{12, 4})) << "the pair reader still sees group and value";
+    EXPECT_EQ(full->type, ItemType::Origin);
+    EXPECT_EQ(full->state, ItemState::Frozen);
+    EXPECT_TRUE(full->isEventPassSet);
+    EXPECT_TRUE(full->originItemData->originUnlock->isLocked);
+    EXPECT_EQ(full->originItemData->originUnlock->unlockFinishTime, 5'250'398'882'427'387'904);
+    EXPECT_EQ(full->originItemData->battery->count, 220u);
+    EXPECT_EQ(full->originItemData->battery->ChargeStartDate, 5'250'398'882'427'387'905);
+    EXPECT_EQ(full->bubbleData->BubbleFinishTime, 5'250'398'882'427'387'906);
+    EXPECT_EQ(full->bubbleData->bubbleType, BubbleType::Ad);
+    EXPECT_EQ(storage->Pop(), (IntPair{12, 4}));
+
+    std::shared_ptr<ItemData> charged = storage->PeekItem();
+    ASSERT_TRUE(charged && charged->originItemData && charged->originItemData->battery);
+    EXPECT_EQ(charged->originItemData->originUnlock, nullptr) << "a plain generator has no lock";
+    EXPECT_EQ(charged->originItemData->battery->count, 7u);
+    EXPECT_EQ(charged->originItemData->battery->ChargeStartDate, 638'712'345'678'900'000);
+    EXPECT_EQ(charged->bubbleData, nullptr);
+    EXPECT_EQ(storage->Pop(), (IntPair{100, 3}));
+
+    std::shared_ptr<ItemData> plain = storage->PeekItem();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(storage->Entries().back(), "101_2");
+    EXPECT_EQ(plain->group, 101);
+    EXPECT_EQ(plain->value, 2);
+    EXPECT_EQ(plain->type, ItemType{}) << "the table names the kind of a plain entry";
+    EXPECT_EQ(plain->state, ItemState::Normal);
+    EXPECT_EQ(plain->originItemData, nullptr);
+    EXPECT_EQ(plain->bubbleData, nullptr);
+    EXPECT_TRUE(h->Logs().Errors().empty());
+}
+
+TEST_F(BoardRecordsTest, ADamagedStoredStateGivesThePlainItemWithAnError) {
+    const char* damaged[] = {"12_4_t1,s9",      "12_4_t1,b5", "12_4_zzz",         "12_4_t1,,s0",
+                             "12_4_t1,l2:0",    "12_4_u1:7",  "12_4_b-1:0",       "12_4_t1,ox",
+                             "12_4_t1,b5:1,e1", "12_4_",      "12_4_t99999999999"};
+    for (const char* entry : damaged) {
+        SCOPED_TRACE(entry);
+        h->Logs().Clear();
+        std::shared_ptr<ItemData> item = ItemStoragePrefs::ItemOf(entry);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->group, 12);
+        EXPECT_EQ(item->value, 4);
+        EXPECT_EQ(item->type, ItemType{});
+        EXPECT_EQ(item->state, ItemState::Normal);
+        EXPECT_EQ(item->originItemData, nullptr);
+        EXPECT_EQ(item->bubbleData, nullptr);
+        EXPECT_FALSE(item->isEventPassSet);
+        EXPECT_EQ(h->Logs().Errors().size(), 1u);
+    }
+
+    // In a file: the damaged entry reads as its plain item, the one below it is untouched.
+    ItemStoragePrefs* storage = Prefs::Get<ItemStoragePrefs>();
+    auto below = FullItem(12, 4);
+    storage->PushItem(*below);
+    auto top = std::make_shared<ItemData>();
+    top->group = 30;
+    top->value = 1;
+    top->state = ItemState::Box;
+    storage->PushItem(*top);
+    LoseFocusAndWait();
+    auto graph = eng::NrbfSerialize(*storage);
+    ASSERT_TRUE(graph.Ok());
+    std::vector<uint8_t> plain = graph.Value();
+    const std::string good = "30_1_t0,s1";
+    auto at = std::search(plain.begin(), plain.end(), good.begin(), good.end());
+    ASSERT_NE(at, plain.end());
+    std::copy_n("30_1_t0,s7", good.size(), at);
+    WriteBytes(FileOf("ItemStoragePrefs"), *PrefEncrypt::Encrypt(plain));
+    Restart();
+    storage = Prefs::Get<ItemStoragePrefs>();
+    h->Logs().Clear();
+    std::shared_ptr<ItemData> read = storage->PeekItem();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->group, 30);
+    EXPECT_EQ(read->state, ItemState::Normal);
+    EXPECT_TRUE(h->Logs().Contains("has a damaged state"));
+    storage->Pop();
+    EXPECT_EQ(storage->Entries(), std::vector<std::string>{ItemStoragePrefs::EntryOf(*below)});
+    EXPECT_EQ(storage->PeekItem()->originItemData->battery->count, 220u);
+}
+
 } // namespace

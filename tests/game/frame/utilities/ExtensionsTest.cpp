@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "data/BatteryData.h"
+#include "data/ItemData.h"
 #include "engine/base/Log.h"
 #include "frame/types/RewardType.h"
 #include "frame/utilities/Extensions.h"
@@ -294,6 +298,67 @@ TEST(ExtensionsVectors, RandomPositions) {
     random.Script({ScriptedRandom::MAX_DRAW, ScriptedRandom::MAX_DRAW, ScriptedRandom::MAX_DRAW});
     EXPECT_EQ(Extensions::GetRandomPosition({1, 1, 1}, {1, 1, 1}, eng::Quat::Identity(), 0.5f),
               eng::Vec3(2.5f, 2.5f, 2.5f));
+}
+
+/// A listing with an array field, as no saved record has one.
+struct Shelf final : IFieldListing {
+    std::string ObjectText() const override { return "Shelf"; }
+    std::vector<FieldEntry> Fields() const override {
+        return {FieldEntry::Text("label", label), FieldEntry::Array("batteries", "BatteryData[]", batteries),
+                FieldEntry::Array("spare", "BatteryData[]", std::nullopt)};
+    }
+    std::optional<std::string> label;
+    std::optional<std::vector<const IFieldListing*>> batteries;
+};
+
+struct Nothing final : IFieldListing {
+    std::string ObjectText() const override { return "Nothing"; }
+    std::vector<FieldEntry> Fields() const override { return {}; }
+};
+
+TEST(ExtensionsReadout, ObjectToStringListsFieldsToTheGivenDepth) {
+    EXPECT_EQ(Extensions::ObjectToString(nullptr, 3), "NULL");
+    const Nothing nothing;
+    EXPECT_EQ(Extensions::ObjectToString(&nothing, 3), "<b>Nothing</b>\n\n") << "no fields, no heading";
+
+    ItemData item;
+    item.group = 100;
+    item.value = 2;
+    item.type = ItemType::Origin;
+    item.originItemData = std::make_shared<OriginItemData>();
+    item.originItemData->battery = std::make_shared<BatteryData>();
+    item.originItemData->battery->count = 4;
+    const std::string top = "<b>Scripts.Data.Board.ItemData</b>\n\nVariables:\n"
+                            "  group - 100\n  value - 2\n  type - Origin\n  state - Normal\n"
+                            "  originItemData - OriginItemData\n  bubbleData - NULL\n"
+                            "  isEventPassSet - False\n";
+    EXPECT_EQ(Extensions::ObjectToString(&item, 1), top);
+    EXPECT_EQ(Extensions::ObjectToString(&item, 0), top) << "raised to one";
+    const std::string deep = "<b>Scripts.Data.Board.ItemData</b>\n\nVariables:\n"
+                             "  group - 100\n  value - 2\n  type - Origin\n  state - Normal\n"
+                             "  originItemData - OriginItemData\n"
+                             "      originUnlock - NULL\n"
+                             "      battery - BatteryData\n"
+                             "          count - 4\n          ChargeStartDate - 0\n"
+                             "  bubbleData - NULL\n  isEventPassSet - False\n";
+    EXPECT_EQ(Extensions::ObjectToString(&item, 3), deep);
+    EXPECT_EQ(Extensions::ObjectToString(&item, 50), deep) << "held to ten";
+    const std::string two = Extensions::ObjectToString(&item, 2);
+    EXPECT_NE(two.find("      battery - BatteryData\n  bubbleData"), std::string::npos)
+        << "the battery is named but not opened at depth two";
+
+    BatteryData battery;
+    battery.count = 9;
+    Shelf shelf;
+    shelf.batteries = std::vector<const IFieldListing*>{&battery, nullptr};
+    EXPECT_EQ(Extensions::GetFields(0, 1, "  ", &shelf), "  label - NULL\n"
+                                                         "  batteries - BatteryData[]\n"
+                                                         "   - Element 1\n"
+                                                         "      count - 9\n"
+                                                         "      ChargeStartDate - 0\n"
+                                                         "   - Element 2\n"
+                                                         "      NULL\n"
+                                                         "  spare - NULL\n");
 }
 
 } // namespace
