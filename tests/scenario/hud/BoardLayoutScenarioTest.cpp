@@ -14,6 +14,7 @@
 #include "board/input/InputController.h"
 #include "board/model/Item.h"
 #include "board/model/ItemManager.h"
+#include "board/model/ItemOrigin.h"
 #include "board/orders/Order.h"
 #include "board/orders/OrderCellObject.h"
 #include "board/orders/OrderManager.h"
@@ -32,6 +33,7 @@
 #include "hud/UI_GameScene.h"
 #include "hud/UI_OrderList.h"
 #include "hud/UI_TopInfo.h"
+#include "hud/UI_UnlockOriginButtons.h"
 #include "tests/game/frame/boot/BootFixture.h"
 #include "ui/RewardItemCell.h"
 #include "ui/UIManager.h"
@@ -119,6 +121,45 @@ TEST_F(BoardAtDefaultWindow, ACardsRewardsStandApartInsideItsCardWithReadableLab
     }
     EXPECT_GT(threeRewards, 0) << "the first wave holds an order with three rewards";
     Shot("order_cards_540.png");
+}
+
+TEST_F(BoardAtDefaultWindow, AnItemsLabelsAndBarStayInItsCellBelowTheArt) {
+    // A chest's unlock timer runs, as after the timed-unlock button.
+    ItemOrigin* chest = nullptr;
+    for (const auto& item : Main::Item()->Items())
+        if (auto* origin = dynamic_cast<ItemOrigin*>(item.get()); origin && origin->IsDestroyBox())
+            chest = origin;
+    ASSERT_NE(chest, nullptr) << "the starting board holds a chest";
+    auto* unlock = Extensions::FindChild<UI_UnlockOriginButton>(screen->GetGameObject(), "button_Unlock");
+    ASSERT_NE(unlock, nullptr);
+    unlock->Set(chest);
+    unlock->OnButton();
+    ASSERT_TRUE(chest->IsUnlocking());
+    h->Step(2);
+
+    int checked = 0;
+    for (const auto& item : Main::Item()->Items()) {
+        ItemObject* view = item ? item->GetItemObject() : nullptr;
+        if (!view) continue;
+        SCOPED_TRACE(view->GetGameObject()->GetName());
+        const eng::Vec3 centre = view->GetTransform().Position();
+        const eng::Vec3 low = ItemCollector::ScreenPoint(centre - eng::Vec3{0.5f, 0.5f, 0});
+        const eng::Vec3 high = ItemCollector::ScreenPoint(centre + eng::Vec3{0.5f, 0.5f, 0});
+        const eng::Rect cell(low.x, low.y, high.x - low.x, high.y - low.y);
+        const float middle = ItemCollector::ScreenPoint(centre).y;
+        for (const char* part : {"LeftTime", "Battery", "Level"}) {
+            eng::GameObject* go = Extensions::FindChild(view->GetGameObject(), part);
+            if (!go || !go->ActiveInHierarchy()) continue;
+            ++checked;
+            const eng::Rect r = RectOf(go);
+            // A pixel of slack for rounding at the cell's edge.
+            const eng::Rect within(cell.x - 1, cell.y - 1, cell.w + 2, cell.h + 2);
+            EXPECT_EQ(eng::Rect::Intersect(r, within), r) << part << " leaves its cell";
+            EXPECT_LT(r.Center().y, middle) << part << " stands over the art's middle";
+        }
+    }
+    EXPECT_GE(checked, 2) << "the chest's timer and a generator's bar";
+    Shot("board_labels_540.png");
 }
 
 class BoardInAWideWindow : public BoardLayoutScenario {
