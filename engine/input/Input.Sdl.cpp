@@ -5,9 +5,15 @@
 namespace eng {
 
 void Input::HandleSdlEvent(const SDL_Event& event, float scaleToPixels, int windowHeightPixels,
-                           int windowWidthPixels) {
+                           int windowWidthPixels, const Rect& viewport) {
+    const Vec2 origin = viewport.Min();
     auto toPixels = [&](float x, float y) {
-        return Vec2{x * scaleToPixels, float(windowHeightPixels) - y * scaleToPixels};
+        return Vec2{x * scaleToPixels, float(windowHeightPixels) - y * scaleToPixels} - origin;
+    };
+    // A press on the bars beside a viewport reaches nothing; its release finds no contact and is ignored.
+    auto outside = [&](Vec2 p) {
+        return viewport.w > 0 && viewport.h > 0 &&
+               (p.x < 0 || p.y < 0 || p.x >= viewport.w || p.y >= viewport.h);
     };
     switch (event.type) {
     case SDL_MOUSEMOTION:
@@ -24,6 +30,7 @@ void Input::HandleSdlEvent(const SDL_Event& event, float scaleToPixels, int wind
         if (button < 0) return;
         Raw raw{RawKind::MouseButton, Source::Mouse, 0,
                 toPixels(float(event.button.x), float(event.button.y))};
+        if (event.type == SDL_MOUSEBUTTONDOWN && outside(raw.position)) return;
         raw.button = button;
         raw.down = event.type == SDL_MOUSEBUTTONDOWN;
         Queue(std::move(raw));
@@ -42,10 +49,11 @@ void Input::HandleSdlEvent(const SDL_Event& event, float scaleToPixels, int wind
         if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
         float h = float(windowHeightPixels);
         float w = windowWidthPixels > 0 ? float(windowWidthPixels) : h * 9.0f / 16.0f;
-        Vec2 position{event.tfinger.x * w, (1.0f - event.tfinger.y) * h};
+        Vec2 position = Vec2{event.tfinger.x * w, (1.0f - event.tfinger.y) * h} - origin;
         RawKind kind = event.type == SDL_FINGERDOWN ? RawKind::TouchDown
                        : event.type == SDL_FINGERUP ? RawKind::TouchUp
                                                     : RawKind::TouchMove;
+        if (kind == RawKind::TouchDown && outside(position)) return;
         Queue({kind, Source::SdlTouch, int64_t(event.tfinger.fingerId), position});
         return;
     }

@@ -122,9 +122,10 @@ public:
 
     /// Queues an SDL event for the next input phase. Window coordinates are multiplied by scaleToPixels and
     /// flipped to y up with the window height in pixels. Touches come normalised to the window: they need its
-    /// pixel width too (0 assumes a 9:16 portrait window).
+    /// pixel width too (0 assumes a 9:16 portrait window). With a viewport (output pixels, y up; empty: the
+    /// whole window) positions are relative to it, and a press outside it (on the bars) is dropped.
     static void HandleSdlEvent(const SDL_Event& event, float scaleToPixels, int windowHeightPixels,
-                               int windowWidthPixels = 0);
+                               int windowWidthPixels = 0, const Rect& viewport = {});
 
     /// Applies queued input now (the installed phase handler calls this; tests without an engine may too).
     static void ProcessQueued();

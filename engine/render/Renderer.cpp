@@ -190,16 +190,44 @@ void Renderer::DestroySdl() {
     _sdl = nullptr;
 }
 
-int Renderer::Width() const {
+int Renderer::TargetWidth() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_sdl, &w, &h);
     return w;
 }
 
-int Renderer::Height() const {
+int Renderer::TargetHeight() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_sdl, &w, &h);
     return h;
+}
+
+int Renderer::Width() const {
+    return HasViewport() ? int(_viewport.w) : TargetWidth();
+}
+
+int Renderer::Height() const {
+    return HasViewport() ? int(_viewport.h) : TargetHeight();
+}
+
+void Renderer::SetViewport(const Rect& viewport) {
+    Rect v{std::round(viewport.x), std::round(viewport.y), std::round(viewport.w), std::round(viewport.h)};
+    const Rect whole(0, 0, float(TargetWidth()), float(TargetHeight()));
+    if (v.w <= 0 || v.h <= 0 || v == whole) v = {};
+    if (v == _viewport) return;
+    _viewport = v;
+    _frameHeight = Height();
+    InvalidateFrame();
+    ApplyClip();
+}
+
+Rect Renderer::Viewport() const {
+    return HasViewport() ? _viewport : Rect(0, 0, float(TargetWidth()), float(TargetHeight()));
+}
+
+Vec2 Renderer::ViewportOrigin() const {
+    if (!HasViewport()) return {0, 0};
+    return {_viewport.x, float(TargetHeight()) - _viewport.YMax()};
 }
 
 std::shared_ptr<Texture> Renderer::CreateTexture(int w, int h, const uint8_t* rgba) {
@@ -258,12 +286,23 @@ void Renderer::BeginFrame(Color clear) {
     _clips.clear();
     ApplyClip();
     SDL_Color c = ToSdl(clear);
+    // With a viewport the output is cleared to the bars' colour and the viewport filled with the frame's.
+    SDL_Color outside = HasViewport() ? ToSdl(BAR_COLOR) : c;
+    const Vec2 origin = ViewportOrigin();
+    const SDL_FRect inside{origin.x, origin.y, _viewport.w, _viewport.h};
     if (_incremental) {
-        _incremental->Begin(c, Width(), _frameHeight);
+        _incremental->Begin(outside, TargetWidth(), TargetHeight());
+        if (HasViewport()) _incremental->FillRect(inside, c, nullptr);
         return;
     }
-    SDL_SetRenderDrawColor(_sdl, c.r, c.g, c.b, c.a);
+    SDL_RenderSetClipRect(_sdl, nullptr);
+    SDL_SetRenderDrawColor(_sdl, outside.r, outside.g, outside.b, outside.a);
     SDL_RenderClear(_sdl);
+    if (HasViewport()) {
+        SDL_SetRenderDrawColor(_sdl, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(_sdl, &inside);
+    }
+    ApplyClip();
 }
 
 bool Renderer::Present() {
@@ -316,7 +355,7 @@ void Renderer::TryBackBuffer() {
     // after the present as before. Otherwise every frame is drawn whole, as without incremental presents.
     _incremental->Invalidate();
     _incremental->Resolve();
-    int w = Width(), h = Height();
+    int w = TargetWidth(), h = TargetHeight();
     SDL_Rect row{0, h / 2, w, 1}, column{w / 3, 0, 1, h};
     std::vector<uint32_t> before(size_t(w + h)), after(size_t(w + h));
     bool read = SDL_RenderReadPixels(_sdl, &row, SDL_PIXELFORMAT_ARGB8888, before.data(), w * 4) == 0 &&
@@ -640,7 +679,8 @@ void Renderer::DrawFilled(const QuadDraw& q, FillMethod method, FillOrigin origi
 void Renderer::FillRect(const Rect& rect, Color color) {
     if (_clipEmpty || rect.w <= 0 || rect.h <= 0) return;
     SDL_Color c = ToSdl(color);
-    SDL_FRect r{rect.x, ToSdlY(rect.YMax()), rect.w, rect.h};
+    const Vec2 origin = ViewportOrigin();
+    SDL_FRect r{origin.x + rect.x, origin.y + ToSdlY(rect.YMax()), rect.w, rect.h};
     if (_incremental) {
         SDL_Rect clip{_clipBox.x, _clipBox.y, _clipBox.w, _clipBox.h};
         _incremental->FillRect(r, c, _hasClip ? &clip : nullptr);
@@ -652,6 +692,15 @@ void Renderer::FillRect(const Rect& rect, Color color) {
 
 void Renderer::Emit(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                     int indexCount) {
+    if (HasViewport()) {
+        const Vec2 origin = ViewportOrigin();
+        _placedVertices.assign(vertices, vertices + vertexCount);
+        for (SDL_Vertex& v : _placedVertices) {
+            v.position.x += origin.x;
+            v.position.y += origin.y;
+        }
+        vertices = _placedVertices.data();
+    }
     if (_incremental) {
         SDL_Rect clip{_clipBox.x, _clipBox.y, _clipBox.w, _clipBox.h};
         _incremental->Geometry(texture, vertices, vertexCount, indices, indexCount,
@@ -843,13 +892,17 @@ void Renderer::PopClip() {
 void Renderer::ApplyClip() {
     _clipEmpty = false;
     _hasClip = false;
-    if (_clips.empty()) {
+    if (_clips.empty() && !HasViewport()) {
         if (!_incremental) SDL_RenderSetClipRect(_sdl, nullptr);
         return;
     }
-    const Rect& r = _clips.back();
-    int x0 = int(std::lround(r.x)), x1 = int(std::lround(r.XMax()));
-    int y0 = int(std::lround(ToSdlY(r.YMax()))), y1 = int(std::lround(ToSdlY(r.y)));
+    // Inside a viewport every draw is clipped to it, so nothing spills onto the bars.
+    const Rect r = _clips.empty()  ? Rect(0, 0, _viewport.w, _viewport.h)
+                   : HasViewport() ? Rect::Intersect(_clips.back(), Rect(0, 0, _viewport.w, _viewport.h))
+                                   : _clips.back();
+    const Vec2 origin = ViewportOrigin();
+    int x0 = int(std::lround(origin.x + r.x)), x1 = int(std::lround(origin.x + r.XMax()));
+    int y0 = int(std::lround(origin.y + ToSdlY(r.YMax()))), y1 = int(std::lround(origin.y + ToSdlY(r.y)));
     if (x1 <= x0 || y1 <= y0) {
         _clipEmpty = true;
         return;
@@ -864,7 +917,7 @@ void Renderer::ApplyClip() {
 PixelBuffer Renderer::ReadPixels() const {
     // A recorded frame is drawn first.
     if (_incremental) _incremental->Resolve();
-    int w = Width(), h = Height();
+    int w = TargetWidth(), h = TargetHeight();
     PixelBuffer out(w, h);
     if (out.Empty()) return out;
     if (SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_RGBA32, out.Bytes(), w * 4) != 0) {

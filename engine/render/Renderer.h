@@ -109,10 +109,23 @@ public:
     std::string GraphicsDeviceName() const;
     SDL_Renderer* Native() const { return _sdl; }
 
-    /// The output in pixels; the game's logical resolution equals it (a window's pixel size follows resizes).
+    /// The drawing area in pixels: the viewport, or the whole output without one. The game's logical
+    /// resolution equals it (a window's pixel size follows resizes).
     int Width() const;
     int Height() const;
     Vec2 OutputSize() const { return {float(Width()), float(Height())}; }
+    /// The whole output (window or surface) in pixels, bars included.
+    int TargetWidth() const;
+    int TargetHeight() const;
+
+    /// Plain colour of the bars beside or above and below a viewport.
+    static constexpr Color BAR_COLOR = Color::Hex(0x141118);
+    /// Draws from now on into this part of the output (whole pixels, origin bottom-left): every position and
+    /// clip is relative to it, nothing is drawn outside, and each frame leaves the rest in BAR_COLOR. An
+    /// empty rectangle draws into the whole output again.
+    void SetViewport(const Rect& viewport);
+    /// In output pixels; the whole output when none is set.
+    Rect Viewport() const;
 
     /// rgba: tightly packed rows, top to bottom. Null and an error log on failure.
     std::shared_ptr<Texture> CreateTexture(int w, int h, const uint8_t* rgba);
@@ -192,6 +205,9 @@ private:
     void TryBackBuffer();
     std::shared_ptr<Texture> Adopt(SDL_Texture* texture, int w, int h);
     float ToSdlY(float y) const { return float(_frameHeight) - y; }
+    /// The viewport's top-left corner in SDL's output coordinates (y down); zero without a viewport.
+    Vec2 ViewportOrigin() const;
+    bool HasViewport() const { return _viewport.w > 0 && _viewport.h > 0; }
 
     SDL_Renderer* _sdl = nullptr;
     LifetimeToken _alive;
@@ -208,6 +224,9 @@ private:
     int _backBufferTrials = 0;
     uint64_t _textureChanges = 0;
     int _frameHeight = 0;
+    Rect _viewport;
+    /// Vertices moved into the viewport.
+    std::vector<SDL_Vertex> _placedVertices;
     bool _neverSleep = false;
     std::vector<SDL_Vertex> _textVertices;
     /// SDL's software renderer needs large turned triangles split (TriangleSplit.h).

@@ -28,6 +28,7 @@
 #include "engine/render/EdgeFlash.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenFit.h"
 #include "engine/runtime/ScriptRunner.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiSystem.h"
@@ -172,7 +173,7 @@ bool Runtime::Init() {
         Log::Error("[Runtime] no renderer; run with --headless where there is no display");
         return false;
     }
-    Platform::SetScreenSize(_renderer->Width(), _renderer->Height());
+    Refit();
     Platform::SetGraphicsDeviceName(_renderer->GraphicsDeviceName());
 
     // Headless runs are stepped, not timed: real-time waits follow the frames too.
@@ -211,7 +212,6 @@ bool Runtime::Init() {
         [](std::string_view key) { return Assets::Get<AudioClip>(AssetKind::AudioClip, key); });
     _engine->AddPhaseHandler(FramePhase::Update, [] { Assets::Update(); });
     _engine->AddPhaseHandler(FramePhase::LateUpdate, [] { CameraFollow::FollowAll(); });
-    Camera::SetScreenSize(_renderer->OutputSize());
     // The frame starts before the UI draws its canvases and ends (screenshot, present) after.
     _engine->AddPhaseHandler(FramePhase::Draw, [this] {
         _drawThisFrame = WantsDraw();
@@ -223,7 +223,6 @@ bool Runtime::Init() {
     UiSystem::Install(*_engine);
     UiSystem::SetRenderer(_renderer.get());
     UiSystem::SetFonts(_fonts.get());
-    UiSystem::SetScreenSize(_renderer->OutputSize());
     UiSystem::SetMainCamera([]() -> const OrthoCamera* {
         Camera* c = Camera::Main();
         return c ? &c->Ortho() : nullptr;
@@ -249,12 +248,32 @@ bool Runtime::Init() {
     return true;
 }
 
+void Runtime::Refit() {
+    if (!_renderer) return;
+    _renderer->SetViewport(ScreenFit::Viewport(_renderer->TargetWidth(), _renderer->TargetHeight()));
+    Platform::SetScreenSize(_renderer->Width(), _renderer->Height());
+    UiSystem::SetScreenSize(_renderer->OutputSize());
+    Camera::SetScreenSize(_renderer->OutputSize());
+    Redraw::Mark();
+}
+
+void Runtime::HandleWindowInput(const SDL_Event& event) {
+    if (!_renderer) return;
+    int winW = 0, winH = 0;
+    if (SDL_Window* w = _renderer->Window()) SDL_GetWindowSize(w, &winW, &winH);
+    const int outW = _renderer->TargetWidth(), outH = _renderer->TargetHeight();
+    const float scale = winW > 0 ? float(outW) / float(winW) : 1.0f;
+    Input::HandleSdlEvent(event, scale, outH, outW, _renderer->Viewport());
+}
+
 void Runtime::FollowTextInput(float scale, int outH) {
     bool want = Input::TextInputActive();
     Rect rect = Input::TextInputRect();
     if (want == _textInputOn && (!want || rect == _textInputRect)) return;
     if (want) {
         // The input method's candidate window goes by the field (window coordinates, y down).
+        rect.x += _renderer->Viewport().x;
+        rect.y += _renderer->Viewport().y;
         SDL_Rect r{int(rect.x / scale), int((float(outH) - rect.YMax()) / scale), int(rect.w / scale),
                    int(rect.h / scale)};
         SDL_SetTextInputRect(&r);
@@ -270,7 +289,7 @@ bool Runtime::PumpEvents() {
     if (g_quitSignal) return false;
     if (_options.headless) return true;
     SDL_Event ev;
-    int outW = _renderer->Width(), outH = _renderer->Height();
+    int outW = _renderer->TargetWidth(), outH = _renderer->TargetHeight();
     int winW = 0, winH = 0;
     if (SDL_Window* w = _renderer->Window()) SDL_GetWindowSize(w, &winW, &winH);
     float scale = winW > 0 ? float(outW) / float(winW) : 1.0f;
@@ -298,14 +317,11 @@ bool Runtime::PumpEvents() {
                 _engine->SetPaused(true);
             else if (ev.window.event == SDL_WINDOWEVENT_RESTORED)
                 _engine->SetPaused(false);
-            else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                Platform::SetScreenSize(_renderer->Width(), _renderer->Height());
-                UiSystem::SetScreenSize(_renderer->OutputSize());
-                Camera::SetScreenSize(_renderer->OutputSize());
-            }
+            else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                Refit();
             break;
         default:
-            Input::HandleSdlEvent(ev, scale, outH, outW);
+            HandleWindowInput(ev);
             break;
         }
     }

@@ -9,6 +9,8 @@
 
 #include "engine/base/Math.h"
 
+union SDL_Event;
+
 namespace eng {
 
 class Engine;
@@ -78,6 +80,12 @@ public:
     bool IsHeadless() const { return _options.headless; }
     /// Reference space (1080x1920, origin top-left) to screen pixels (origin bottom-left).
     Vec2 ReferenceToScreen(Vec2 reference) const;
+    /// Hands the window's pointer and finger events to the input queue (window coordinates, mapped into the
+    /// viewport; presses on the bars are dropped). The window's event loop calls it; tests may too.
+    void HandleWindowInput(const SDL_Event& event);
+    /// Fits the portrait viewport to the output's current size and gives its size to the screen, the
+    /// canvases and the cameras. At start and on every resize.
+    void Refit();
     int64_t FramesRun() const { return _framesRun; }
 
     static Runtime* Current();

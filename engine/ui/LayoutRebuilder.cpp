@@ -41,6 +41,13 @@ void Calculate(GameObject* go, int axis) {
     for (const auto& c : go->Components())
         if (auto* e = c->As<ILayoutElement>(); e && c->IsEnabled() && !c->IsBeingDestroyed())
             e->CalculateLayoutInput(axis);
+    // An object that sizes itself from its content takes that size now, before its parent reads it: a group
+    // that leaves its children's sizes alone places them by the sizes they have. Control runs it again, so
+    // it still has the last word over a group that sizes it.
+    for (const auto& c : go->Components())
+        if (auto* lc = c->As<ILayoutController>();
+            lc && lc->ControlsSelf() && c->IsEnabled() && !c->IsBeingDestroyed())
+            lc->SetLayout(axis);
 }
 
 void Control(GameObject* go, int axis) {

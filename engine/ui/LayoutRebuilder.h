@@ -11,7 +11,8 @@ public:
     /// neither rect nor its parent takes part in a layout, or while a rebuild is running (the rebuild covers
     /// it).
     static void MarkLayoutForRebuild(RectTransform* rect);
-    /// Rebuilds rect's subtree now: sizes bottom-up, then groups and fitters top-down, x before y.
+    /// Rebuilds rect's subtree now, x before y: sizes bottom-up (objects fitting their content take their
+    /// size on the way, children before the parents that read it), then groups and fitters top-down.
     static void ForceRebuild(RectTransform* rect);
     /// Rebuilds every queued root (the layout phase calls this).
     static void RebuildDirty();

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/base/Log.h"
 #include "engine/render/Material.h"
+#include "engine/render/ScreenFit.h"
 #include "RenderTestUtil.h"
 
 #include <cstdlib>
@@ -123,6 +124,60 @@ TEST_F(RendererTest, ScreenOriginIsBottomLeft) {
     EXPECT_EQ(raw[1], 0);
     ExpectPixels(
         {{15, 25, RED}, {15, 21, RED}, {15, 58, RED}, {15, 62, BLACK}, {5, 25, BLACK}, {45, 25, BLACK}});
+}
+
+TEST_F(RendererTest, AViewportDrawsInsideItselfBetweenPlainBars) {
+    // A 100 x 150 view centred in the 200 x 300 output: bars of 50 at the sides, 75 above and below.
+    renderer->SetViewport({50, 75, 100, 150});
+    EXPECT_EQ(renderer->Width(), 100);
+    EXPECT_EQ(renderer->Height(), 150);
+    EXPECT_EQ(renderer->TargetWidth(), 200);
+    renderer->BeginFrame(Color(0, 0, 1));
+    renderer->FillRect({10, 20, 30, 40}, Color(1, 0, 0));
+    // Larger than the view, and clipped past its edge: neither reaches the bars.
+    QuadDraw q;
+    q.dest = {-60, 100, 400, 20};
+    q.color = Color(0, 1, 0);
+    renderer->DrawQuad(q);
+    renderer->PushClip({90, 0, 200, 10});
+    renderer->FillRect({0, 0, 400, 400}, Color(1, 1, 1));
+    renderer->PopClip();
+    const Rgba8 bar{20, 17, 24, 255};
+    ExpectPixels({{65, 100, RED},
+                  {55, 100, BLUE},
+                  {25, 100, bar},
+                  {175, 100, bar},
+                  {100, 30, bar},
+                  {100, 260, bar},
+                  {60, 185, GREEN},
+                  {145, 185, GREEN},
+                  {40, 185, bar},
+                  {160, 185, bar},
+                  {145, 80, WHITE},
+                  {155, 80, bar},
+                  {85, 80, BLUE}});
+    // Without one the whole output is drawn again.
+    renderer->SetViewport({});
+    EXPECT_EQ(renderer->Width(), 200);
+    renderer->BeginFrame(Color::Black());
+    renderer->FillRect({0, 0, 200, 300}, Color(1, 0, 0));
+    ExpectPixels({{1, 1, RED}, {198, 298, RED}});
+}
+
+TEST(ScreenFit, KeepsSupportedShapesWholeAndCentresThePortraitViewInOthers) {
+    struct Case {
+        int w, h;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {540, 960, {0, 0, 540, 960}},    {1080, 1920, {0, 0, 1080, 1920}}, {600, 1000, {0, 0, 600, 1000}},
+        {2000, 800, {760, 0, 480, 800}}, {800, 600, {220, 0, 360, 600}},   {400, 1000, {0, 83, 400, 833}},
+        {0, 600, {0, 0, 0, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_EQ(ScreenFit::Viewport(c.w, c.h), c.expected);
+    }
 }
 
 struct QuadCase {

@@ -269,3 +269,47 @@ TEST_F(LayoutTest, NestedGroupsResolveInnerSizesFirst) {
     EXPECT_EQ(row->GetComponent<RectTransform>()->Size(), (Vec2{110, 60}));
     ExpectRect(InParent(row), {0, 340, 110, 60});
 }
+
+TEST_F(LayoutTest, AGroupPlacesFittedChildrenBySizesFittedInTheSameRebuild) {
+    // A row that leaves its children's sizes alone, holding groups that fit themselves to their own cells:
+    // one rebuild sizes the inner groups before the row places them, whichever was marked first.
+    GameObject* canvas = MakeCanvas("Canvas");
+    GameObject* row = MakeRect("Rewards", canvas, {0, 0, 700, 190});
+    auto* outer = row->AddComponent<HorizontalLayoutGroup>();
+    outer->SetSpacing(24);
+    outer->SetChildAlignment(TextAnchor::MiddleCenter);
+    outer->SetChildControlWidth(false);
+    outer->SetChildControlHeight(false);
+    outer->SetChildForceExpandWidth(false);
+    outer->SetChildForceExpandHeight(false);
+    std::vector<GameObject*> groups;
+    for (int cells : {2, 1}) {
+        GameObject* group = MakeRect("Group", row, {0, 0, 170, 190});
+        auto* inner = group->AddComponent<HorizontalLayoutGroup>();
+        inner->SetSpacing(8);
+        inner->SetChildControlWidth(false);
+        inner->SetChildControlHeight(false);
+        inner->SetChildForceExpandWidth(false);
+        inner->SetChildForceExpandHeight(false);
+        group->AddComponent<ContentSizeFitter>()->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+        for (int i = 0; i < cells; ++i)
+            MakeRect("Cell", group, {0, 0, 170, 190});
+        groups.push_back(group);
+    }
+    for (bool forced : {true, false}) {
+        SCOPED_TRACE(forced ? "forced rebuild" : "layout phase");
+        if (forced)
+            LayoutRebuilder::ForceRebuild(row->GetComponent<RectTransform>());
+        else
+            Step();
+        const Rect first = InParent(groups[0]), second = InParent(groups[1]);
+        EXPECT_NEAR(first.w, 348, 1e-2f);
+        EXPECT_NEAR(second.w, 170, 1e-2f);
+        // Centred as one run of 348 + 24 + 170 in the row's 700.
+        EXPECT_NEAR(first.x, (700 - 542) / 2.0f, 1e-2f);
+        EXPECT_NEAR(second.x, first.XMax() + 24, 1e-2f);
+        // The next card's cells start from the template's size again.
+        groups[0]->GetComponent<RectTransform>()->SetSizeDelta({170, 190});
+        groups[1]->GetComponent<RectTransform>()->SetSizeDelta({170, 190});
+    }
+}
