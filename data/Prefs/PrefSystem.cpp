@@ -211,14 +211,14 @@ void PrefSystem::SaveRecords(const std::vector<std::string>& keys, bool forceSav
         Slot& slot = it->second;
         if (!forceSave && !slot.dirty) continue;
         slot.data->Flush();
-        auto bytes = slot.type->snapshot(*slot.data);
-        if (!bytes) {
+        auto graph = slot.type->snapshot(*slot.data);
+        if (!graph) {
             // Nothing was handed to the writer: the record stays dirty.
-            eng::Log::Error("[PrefIO] Serialize Error: " + bytes.Error());
+            eng::Log::Error("[PrefIO] Serialize Error: " + graph.Error());
             continue;
         }
         slot.dirty = false;
-        batch->Add({key, std::move(bytes).Value(), ++slot.lastSnapshot, slot.lane});
+        batch->Add({key, std::move(graph).Value(), ++slot.lastSnapshot, slot.lane});
     }
     if (batch->Empty()) return;
     StartWriters();
