@@ -59,7 +59,7 @@ std::unique_ptr<eng::BackgroundWriter> g_writer;
 
 void StartWriters() {
     if (!g_stagers) g_stagers = std::make_unique<eng::WorkerPool>(STAGING_THREADS);
-    if (!g_writer) g_writer = std::make_unique<eng::BackgroundWriter>();
+    if (!g_writer) g_writer = std::make_unique<eng::BackgroundWriter>(true);
 }
 
 /// Finishes every save handed over and joins the writer threads; a later save starts new ones.

@@ -23,17 +23,22 @@ void BackgroundWriter::Write(const std::string& key, std::function<void()> write
         RunWrite(key, write);
         return;
     }
+    bool wake = false;
     {
         std::lock_guard lock(_mutex);
         Lane& lane = _lanes[key];
         lane.writes.push_back(std::move(write));
+        if (lane.running) return;
         lane.running = true;
-        if (!lane.thread.joinable()) {
+        if (_keepThreads && lane.thread.joinable()) {
+            wake = true;
+        } else {
+            // The lane's previous thread has finished its last write; it only has to return.
+            if (lane.thread.joinable()) lane.thread.join();
             lane.thread = std::thread([this, key] { DrainLane(key); });
-            return;
         }
     }
-    _work.notify_all();
+    if (wake) _work.notify_all();
 }
 
 void BackgroundWriter::WaitAll() {
@@ -54,8 +59,6 @@ void BackgroundWriter::DrainLane(const std::string& key) {
     std::unique_lock lock(_mutex);
     Lane& lane = _lanes[key];
     for (;;) {
-        _work.wait(lock, [&] { return _stopping || !lane.writes.empty(); });
-        if (lane.writes.empty()) return;
         while (!lane.writes.empty()) {
             std::function<void()> write = std::move(lane.writes.front());
             lane.writes.pop_front();
@@ -66,6 +69,9 @@ void BackgroundWriter::DrainLane(const std::string& key) {
         }
         lane.running = false;
         _idle.notify_all();
+        if (!_keepThreads) return;
+        _work.wait(lock, [&] { return _stopping || !lane.writes.empty(); });
+        if (lane.writes.empty()) return;
     }
 }
 

@@ -11,12 +11,12 @@
 
 namespace eng {
 
-/// Each key gets a thread of its own at its first write, which runs that key's writes in order and then
-/// sleeps until the next one (starting a thread at every save would cost the caller more than the hand-over);
-/// the threads end with the writer.
+/// Each key with pending writes gets a thread of its own that runs them in order. By default it ends when
+/// none are left; a writer that keeps its threads lets each sleep until its key's next write (starting a
+/// thread at every save would cost the caller more than the hand-over), and they end with the writer.
 class BackgroundWriter {
 public:
-    BackgroundWriter() = default;
+    explicit BackgroundWriter(bool keepThreads = false) : _keepThreads(keepThreads) {}
     /// WaitAll, then ends the threads.
     ~BackgroundWriter();
     BackgroundWriter(const BackgroundWriter&) = delete;
@@ -44,6 +44,7 @@ private:
     /// Wakes the lanes' threads: a write came, or the writer ends.
     std::condition_variable _work;
     bool _stopping = false;
+    const bool _keepThreads;
     std::map<std::string, Lane> _lanes;
     std::atomic<bool> _synchronous{false};
 };

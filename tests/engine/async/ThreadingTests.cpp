@@ -148,8 +148,8 @@ TEST(BackgroundWriter, KeepsPerKeyOrderAndWaitAllWaitsForEverything) {
     EXPECT_FALSE(overlap) << "two writes of one key ran at once";
 }
 
-TEST(BackgroundWriter, WritesAfterWaitAllRunOnTheLanesThread) {
-    BackgroundWriter writer;
+TEST(BackgroundWriter, AWriterThatKeepsItsThreadsRunsLaterWritesOnTheLanesThread) {
+    BackgroundWriter writer(true);
     std::atomic<int> count{0};
     std::thread::id first, second;
     writer.Write("k", [&] {
