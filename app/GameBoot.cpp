@@ -1,8 +1,13 @@
 #include "app/GameBoot.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/runtime/Runtime.h"
 #include "frame/boot/GameStartup.h"
 #include "services/platform/PlatformSetup.h"
+
+void PrepareBoot(eng::Runtime& runtime) {
+    runtime.SetEarlyStart([] { eng::Assets::PrefetchAtlases(GameStartup::BASE_LABEL); });
+}
 
 bool BootGame(eng::Runtime& runtime) {
     GameStartup::RegisterTypes();

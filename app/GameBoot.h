@@ -4,4 +4,6 @@ namespace eng {
 class Runtime;
 }
 
+/// Before Init: the boot screen's art is decoded while the window opens.
+void PrepareBoot(eng::Runtime& runtime);
 bool BootGame(eng::Runtime& runtime);

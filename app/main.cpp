@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/GameBoot.h"
+#include "data/InstallCheck.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Runtime.h"
-#include "data/InstallCheck.h"
 
 int main(int argc, char** argv) {
     eng::ParsedArgs args = eng::ParseRuntimeArgs(argc, argv);
@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     }
     eng::Runtime::CatchQuitSignals();
     eng::Runtime runtime(args.options);
+    PrepareBoot(runtime);
     if (!runtime.Init()) return 1;
     if (const std::vector<std::string> problems = InstallCheck::Run(*runtime.Fonts()); !problems.empty()) {
         std::string text;

@@ -1,7 +1,9 @@
-// Saving the save records with a full board: the main thread's part alone (flush, the snapshot of each
-// record's bytes, the hand-over to the writer), for all 16 records with the key-value store, as on a loss of
-// focus, and for the records one move on the board leaves dirty, which is what an auto-save during play
-// writes. The budget is 1 ms.
+// Saving the save records with a full board: the main thread's part alone (flush, the copy of each record's
+// values into an object graph, the hand-over to the writer, which makes the bytes), for all 16 records with
+// the key-value store, as on a loss of focus, and for the records one move on the board leaves dirty, which
+// is what an auto-save during play writes. The budget is 1 ms. "max_us" is the slowest save by the wall
+// clock, "max_cpu_us" by the main thread's own CPU time, which time spent switched out on a shared machine
+// does not inflate.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 
 #include "data/CellData.h"
 #include "data/ItemData.h"
@@ -25,6 +28,12 @@
 #include "engine/base/Log.h"
 
 namespace {
+
+/// The thread's CPU time (user and system) in microseconds.
+double CpuUs(const rusage& usage) {
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
 
 /// A generator with a chest lock, a battery and a bubble: the largest item a cell can hold.
 std::shared_ptr<ItemData> Generator(int group, int value) {
@@ -90,20 +99,28 @@ void BM_SaveAllRecordsMainThread(benchmark::State& state) {
     // The key-value store as the game fills it: settings, tutorial flags, ad and analytics counters.
     for (int i = 0; i < 120; ++i)
         eng::KeyValueStore::SetString("key_" + std::to_string(i), "value of entry " + std::to_string(i));
-    double maxUs = 0;
+    double maxUs = 0, maxCpuUs = 0;
+    long faults = 0;
     for (auto _ : state) {
+        rusage before{}, after{};
+        getrusage(RUSAGE_THREAD, &before);
         auto start = std::chrono::steady_clock::now();
         PrefSystem::SaveAll(true);
         eng::KeyValueStore::Save();
         maxUs = std::max(
             maxUs,
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        getrusage(RUSAGE_THREAD, &after);
+        maxCpuUs = std::max(maxCpuUs, CpuUs(after) - CpuUs(before));
+        faults += after.ru_minflt - before.ru_minflt;
         state.PauseTiming();
         PrefSystem::WaitForWrites();
         eng::KeyValueStore::WaitForWrites();
         state.ResumeTiming();
     }
     state.counters["max_us"] = maxUs;
+    state.counters["max_cpu_us"] = maxCpuUs;
+    state.counters["faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SaveAllRecordsMainThread)->Unit(benchmark::kMicrosecond);
 

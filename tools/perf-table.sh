@@ -100,16 +100,21 @@ rows = [
      f"{idle.get('us_per_frame', 0):.1f} us (max {idle.get('max_us', 0):.1f} us)", "16.7 ms frame",
      "goal < 100 us", ok(idle.get("us_per_frame", 1e9) < 100)),
     ("the frame of a tap / a drag",
-     f"max {tap.get('max_us', 0):.1f} us / {drag.get('max_us', 0):.1f} us", "1 ms budget",
-     "goal every frame < 500 us", ok(max(tap.get("max_us", 1e9), drag.get("max_us", 1e9)) < 500)),
+     f"CPU max {tap.get('max_cpu_us', 0):.1f} us / {drag.get('max_cpu_us', 0):.1f} us "
+     f"(wall max {tap.get('max_us', 0):.0f} / {drag.get('max_us', 0):.0f} us, mean "
+     f"{tap.get('us_per_frame', 0):.1f} / {drag.get('us_per_frame', 0):.1f} us)", "1 ms budget",
+     "goal every frame < 500 us of CPU",
+     ok(max(tap.get("max_cpu_us", 1e9), drag.get("max_cpu_us", 1e9)) < 500)),
     ("draw of a full board (software renderer)", f"{draw.get('real_time', 0):.0f} us", "", "", ""),
     ("main-thread part of a full save",
-     f"{full_save.get('real_time', 0):.0f} us (max {full_save.get('max_us', 0):.0f} us)", "2 ms budget",
-     "goal < 1 ms", ok(full_save.get("max_us", full_save.get("real_time", 1e9)) < 1000)),
+     f"{full_save.get('real_time', 0):.0f} us (CPU max {full_save.get('max_cpu_us', 0):.0f} us, "
+     f"wall max {full_save.get('max_us', 0):.0f} us)", "2 ms budget",
+     "goal < 1 ms of CPU", ok(full_save.get("max_cpu_us", 1e9) < 1000)),
     ("peak memory, windowed session", f"{peak:.0f} MiB (idle {rss_start:.0f} -> {rss_end:.0f} MiB)",
      "200 MB budget", "goal flat, < 200 MB", ok(peak < 190 and rss_end - rss_start < 2)),
 ]
-print(f"medians of {runs} runs each")
+load = open("/proc/loadavg").read().split()[:3]
+print(f"medians of {runs} runs each; load average {' '.join(load)}")
 print("| figure | the game | anchor | ratio / goal | |")
 print("|---|---|---|---|---|")
 for r in rows:

@@ -11,7 +11,8 @@
 #include "engine/base/Result.h"
 #include "engine/serial/NrbfClass.h"
 
-/// Turning records into bytes runs on the main thread; enciphering and writing (WriteFile) on writer threads.
+/// Copying records into object graphs runs on the main thread; turning them into bytes, enciphering and
+/// writing (StageFile) on writer threads.
 /// Reading never fails: any problem gives a new record with defaults and the logs of each case.
 class PrefIO {
 public:

@@ -4,15 +4,22 @@
 
 #include "data/Prefs/PrefIO.h"
 #include "engine/async/WorkerPool.h"
+#include "engine/serial/NrbfWriter.h"
 
 std::vector<PrefSaveBatch::Outcome>
 PrefSaveBatch::Write(eng::WorkerPool* pool, const std::function<void(const std::string&)>& hook) {
     std::vector<Outcome> outcomes(_entries.size());
     auto stage = [&](size_t i) {
-        const Entry& entry = _entries[i];
+        Entry& entry = _entries[i];
         if (hook) hook(entry.key);
         outcomes[i] = {entry.key, entry.snapshot, {}};
-        if (auto staged = PrefIO::StageFile(entry.key, entry.plain); !staged)
+        std::vector<uint8_t>& plain = entry.lane->plain;
+        std::string error = eng::NrbfWriter::WriteInto(entry.graph, plain);
+        // The graph is freed here too, off the main thread.
+        entry.graph = {};
+        if (!error.empty())
+            outcomes[i].failure = "[PrefIO] Serialize Error: " + error;
+        else if (auto staged = PrefIO::StageFile(entry.key, plain); !staged)
             outcomes[i].failure = staged.ErrorText();
     };
     if (pool) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/serial/Nrbf.h"
+
 namespace eng {
 class WorkerPool;
 }
@@ -15,6 +17,9 @@ class WorkerPool;
 struct PrefWriteLane {
     /// The file found at load was unreadable: it is kept aside before it is first replaced.
     std::atomic<bool> keepDamagedAside{false};
+    /// The record's stream, kept between saves so its capacity is reused. Saves are written one after
+    /// another, so only one stager at a time touches it.
+    std::vector<uint8_t> plain;
 };
 
 /// Every record's file is written and synced beside its old one first; only when all are staged are they
@@ -25,8 +30,9 @@ class PrefSaveBatch {
 public:
     struct Entry {
         std::string key;
-        /// The record's bytes, taken on the main thread.
-        std::vector<uint8_t> plain;
+        /// The record's values, copied on the main thread; the batch owns them, so the record may change
+        /// while the writer turns them into bytes.
+        eng::NrbfGraph graph;
         /// Number of the snapshot these bytes are.
         uint64_t snapshot = 0;
         std::shared_ptr<PrefWriteLane> lane;
@@ -42,8 +48,8 @@ public:
     bool Empty() const { return _entries.empty(); }
     size_t Size() const { return _entries.size(); }
 
-    /// Writes the batch: staging on the pool's threads when one is given, else here. Runs the hook (tests)
-    /// with each key before its record is staged.
+    /// Writes the batch: serializing, enciphering and staging on the pool's threads when one is given, else
+    /// here. Runs the hook (tests) with each key before its record is staged.
     std::vector<Outcome> Write(eng::WorkerPool* pool, const std::function<void(const std::string&)>& hook);
 
 private:

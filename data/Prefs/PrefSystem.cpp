@@ -59,7 +59,7 @@ std::unique_ptr<eng::BackgroundWriter> g_writer;
 
 void StartWriters() {
     if (!g_stagers) g_stagers = std::make_unique<eng::WorkerPool>(STAGING_THREADS);
-    if (!g_writer) g_writer = std::make_unique<eng::BackgroundWriter>();
+    if (!g_writer) g_writer = std::make_unique<eng::BackgroundWriter>(true);
 }
 
 /// Finishes every save handed over and joins the writer threads; a later save starts new ones.
@@ -211,14 +211,14 @@ void PrefSystem::SaveRecords(const std::vector<std::string>& keys, bool forceSav
         Slot& slot = it->second;
         if (!forceSave && !slot.dirty) continue;
         slot.data->Flush();
-        auto bytes = slot.type->snapshot(*slot.data);
-        if (!bytes) {
+        auto graph = slot.type->snapshot(*slot.data);
+        if (!graph) {
             // Nothing was handed to the writer: the record stays dirty.
-            eng::Log::Error("[PrefIO] Serialize Error: " + bytes.Error());
+            eng::Log::Error("[PrefIO] Serialize Error: " + graph.Error());
             continue;
         }
         slot.dirty = false;
-        batch->Add({key, std::move(bytes).Value(), ++slot.lastSnapshot, slot.lane});
+        batch->Add({key, std::move(graph).Value(), ++slot.lastSnapshot, slot.lane});
     }
     if (batch->Empty()) return;
     StartWriters();

@@ -15,13 +15,14 @@
 
 /// Records come from their files (or start with defaults) in the registry order and are never replaced, so
 /// a pointer from Get stays valid for the run. A record made because it had no file starts dirty, so a new
-/// player's first save writes the whole set; defaults that replaced a damaged file start clean. A save takes
-/// the bytes of every dirty record on the main thread in one frame and clears their dirty flags; the writer
-/// enciphers them and puts the files in place together (PrefSaveBatch), one save after another, so writes
-/// never go back in time. The dirty records are saved every AUTO_SAVE_INTERVAL seconds of game time, on a
-/// loss of focus and when the game quits (which then waits for the writer). A failed write marks the record
-/// dirty again (unless it changed since) so the next save retries; the first failure after working saves
-/// is logged and raised as OnWriteFailed. Main thread only, except the writers.
+/// player's first save writes the whole set; defaults that replaced a damaged file start clean. A save copies
+/// every dirty record's values into an object graph on the main thread in one frame and clears their dirty
+/// flags; the writer turns the graphs into bytes, enciphers them and puts the files in place together
+/// (PrefSaveBatch), one save after another, so writes never go back in time. The dirty records are saved
+/// every AUTO_SAVE_INTERVAL seconds of game time, on a loss of focus and when the game quits (which then
+/// waits for the writer). A failed write marks the record dirty again (unless it changed since) so the next
+/// save retries; the first failure after working saves is logged and raised as OnWriteFailed. Main thread
+/// only, except the writers.
 class PrefSystem {
 public:
     /// The hidden persistent object whose focus callback saves.

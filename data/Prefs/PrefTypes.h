@@ -11,8 +11,8 @@ struct PrefType {
     const char* key;
     /// Reads the record from its file (or makes a new one with defaults).
     PrefIO::Loaded<PrefData> (*load)();
-    /// The record's bytes (its class is this type's).
-    eng::SerialResult<std::vector<uint8_t>> (*snapshot)(const PrefData&);
+    /// The record's object graph (its class is this type's): a copy the writer turns into bytes.
+    eng::SerialResult<eng::NrbfGraph> (*snapshot)(const PrefData&);
 
     template <class T> static PrefType Of() {
         return {T::KEY,
@@ -20,7 +20,7 @@ struct PrefType {
                     auto loaded = PrefIO::Deserialize<T>(T::KEY);
                     return PrefIO::Loaded<PrefData>{std::move(loaded.record), loaded.damaged, loaded.created};
                 },
-                [](const PrefData& data) { return PrefIO::SerializeToBytes(static_cast<const T&>(data)); }};
+                [](const PrefData& data) { return eng::NrbfToGraph(static_cast<const T&>(data)); }};
     }
 };
 

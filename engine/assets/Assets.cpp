@@ -205,10 +205,10 @@ bool BuiltInAtlas(const AssetLocation& loc) {
 
 /// Starts reading the label's atlases that are not loaded on the workers, so decoding their images does not
 /// hold up frames. Without a scheduler they are read when their turn comes.
-void StartAtlasReads(const LabelRecord& rec) {
+void StartAtlasReads(const std::vector<AssetLocation>& locations) {
     TaskScheduler* scheduler = TaskScheduler::Current();
     if (!scheduler) return;
-    for (const AssetLocation& loc : rec.pending) {
+    for (const AssetLocation& loc : locations) {
         if (!BuiltInAtlas(loc) || S().atlasReads.contains(loc.path)) continue;
         if (S().assets.contains(AssetId{loc.kind, loc.key})) continue;
         auto promise = std::make_shared<std::promise<SpriteAtlasFile>>();
@@ -224,6 +224,19 @@ void StartAtlasReads(const LabelRecord& rec) {
             }
         });
     }
+}
+
+/// Clips and skeletons are only needed when something plays them; every other kind may be needed to build
+/// or draw a screen.
+bool PlayedOnly(AssetKind kind) {
+    return kind == AssetKind::AudioClip || kind == AssetKind::Skeleton;
+}
+
+/// The order a label loads in: atlases first (their reads started at once), then what else a screen is built
+/// from, then what is only played.
+int LoadRank(const AssetLocation& loc) {
+    if (loc.kind == AssetKind::Atlas) return 0;
+    return PlayedOnly(loc.kind) ? 2 : 1;
 }
 
 /// An atlas whose read has not finished yet: the label waits for it without blocking the frame.
@@ -345,6 +358,9 @@ std::shared_ptr<AssetOperation> Assets::LoadLabel(const std::string& label) {
         return op;
     }
     rec.pending = entry->assets;
+    std::stable_sort(
+        rec.pending.begin(), rec.pending.end(),
+        [](const AssetLocation& a, const AssetLocation& b) { return LoadRank(a) < LoadRank(b); });
     rec.state = LabelState::Loading;
     if (!Engine::Current() || rec.pending.empty()) {
         Advance(rec, int(rec.pending.size()));
@@ -352,9 +368,15 @@ std::shared_ptr<AssetOperation> Assets::LoadLabel(const std::string& label) {
         op->Finish();
         return op;
     }
-    StartAtlasReads(rec);
+    StartAtlasReads(rec.pending);
     StartPump();
     return op;
+}
+
+void Assets::PrefetchAtlases(const std::string& label) {
+    State& s = S();
+    if (!s.ready) Initialize();
+    if (const AssetCatalogue::Label* entry = s.catalogue.Find(label)) StartAtlasReads(entry->assets);
 }
 
 void Assets::Update() {
@@ -390,6 +412,16 @@ void Assets::ReleaseLabel(std::string_view label) {
     }
     ReleaseHeld(rec);
     rec.state = LabelState::Unloaded;
+}
+
+bool Assets::ScreenAssetsLoaded(std::string_view label) {
+    auto it = S().labels.find(label);
+    if (it == S().labels.end()) return false;
+    const LabelRecord& rec = it->second;
+    if (rec.state == LabelState::Loaded) return true;
+    if (rec.state != LabelState::Loading) return false;
+    return std::all_of(rec.pending.begin() + std::ptrdiff_t(rec.next), rec.pending.end(),
+                       [](const AssetLocation& loc) { return PlayedOnly(loc.kind); });
 }
 
 LabelState Assets::GetLabelState(std::string_view label) {

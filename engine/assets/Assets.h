@@ -50,13 +50,20 @@ public:
     static std::optional<AssetLocation> FindLocation(AssetKind kind, std::string_view key);
 
     /// Starts loading every asset of the label, ASSETS_PER_FRAME a frame (all at once without a running
-    /// engine). Any failure fails the label: it stays unloaded, every failure is named, and it can be loaded
-    /// again. Loading a label that is loaded or loading gives its handle.
+    /// engine): atlases first, audio clips and skeletons last. Any failure fails the label: it stays
+    /// unloaded, every failure is named, and it can be loaded again. Loading a label that is loaded or
+    /// loading gives its handle.
     static std::shared_ptr<AssetOperation> LoadLabel(const std::string& label);
+    /// Starts reading and decoding the label's atlases on the workers, so a LoadLabel later finds them read
+    /// or under way (no renderer is needed yet). An unknown label does nothing; LoadLabel reports it.
+    static void PrefetchAtlases(const std::string& label);
     /// Unloads the label's assets that no other loaded label holds. A release while loading takes effect when
     /// the load finishes.
     static void ReleaseLabel(std::string_view label);
     static LabelState GetLabelState(std::string_view label);
+    /// True once a loading label has loaded everything but its audio clips and skeletons (loaded last, as
+    /// only playing needs them), so a screen built from it draws whole; true when it is loaded.
+    static bool ScreenAssetsLoaded(std::string_view label);
     /// Runs one frame's share of the pending loads (the frame loop calls it).
     static void Update();
 

@@ -8,6 +8,13 @@ namespace eng {
 
 BackgroundWriter::~BackgroundWriter() {
     WaitAll();
+    {
+        std::lock_guard lock(_mutex);
+        _stopping = true;
+    }
+    _work.notify_all();
+    for (auto& [key, lane] : _lanes)
+        if (lane.thread.joinable()) lane.thread.join();
 }
 
 void BackgroundWriter::Write(const std::string& key, std::function<void()> write) {
@@ -16,14 +23,22 @@ void BackgroundWriter::Write(const std::string& key, std::function<void()> write
         RunWrite(key, write);
         return;
     }
-    std::lock_guard lock(_mutex);
-    Lane& lane = _lanes[key];
-    lane.writes.push_back(std::move(write));
-    if (lane.running) return;
-    // The lane's previous thread has finished its last write; it only has to return.
-    if (lane.thread.joinable()) lane.thread.join();
-    lane.running = true;
-    lane.thread = std::thread([this, key] { DrainLane(key); });
+    bool wake = false;
+    {
+        std::lock_guard lock(_mutex);
+        Lane& lane = _lanes[key];
+        lane.writes.push_back(std::move(write));
+        if (lane.running) return;
+        lane.running = true;
+        if (_keepThreads && lane.thread.joinable()) {
+            wake = true;
+        } else {
+            // The lane's previous thread has finished its last write; it only has to return.
+            if (lane.thread.joinable()) lane.thread.join();
+            lane.thread = std::thread([this, key] { DrainLane(key); });
+        }
+    }
+    if (wake) _work.notify_all();
 }
 
 void BackgroundWriter::WaitAll() {
@@ -33,8 +48,6 @@ void BackgroundWriter::WaitAll() {
             if (lane.running) return false;
         return true;
     });
-    for (auto& [key, lane] : _lanes)
-        if (lane.thread.joinable()) lane.thread.join();
 }
 
 void BackgroundWriter::SetSynchronous(bool on) {
@@ -45,15 +58,21 @@ void BackgroundWriter::SetSynchronous(bool on) {
 void BackgroundWriter::DrainLane(const std::string& key) {
     std::unique_lock lock(_mutex);
     Lane& lane = _lanes[key];
-    while (!lane.writes.empty()) {
-        std::function<void()> write = std::move(lane.writes.front());
-        lane.writes.pop_front();
-        lock.unlock();
-        RunWrite(key, write);
-        lock.lock();
+    for (;;) {
+        while (!lane.writes.empty()) {
+            std::function<void()> write = std::move(lane.writes.front());
+            lane.writes.pop_front();
+            lock.unlock();
+            RunWrite(key, write);
+            write = nullptr;
+            lock.lock();
+        }
+        lane.running = false;
+        _idle.notify_all();
+        if (!_keepThreads) return;
+        _work.wait(lock, [&] { return _stopping || !lane.writes.empty(); });
+        if (lane.writes.empty()) return;
     }
-    lane.running = false;
-    _idle.notify_all();
 }
 
 void BackgroundWriter::RunWrite(const std::string& key, std::function<void()>& write) {

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <filesystem>
+#include <future>
 #include <map>
 
 #include "engine/audio/AudioClip.h"
@@ -9,8 +10,17 @@
 namespace eng {
 namespace {
 
+/// What opening the sound device gave: the SDL mixer, or the reason there is none.
+struct Opened {
+    std::unique_ptr<AudioMixer> mixer;
+    std::string error;
+};
+
 struct State {
     std::unique_ptr<AudioMixer> mixer;
+    /// The sound device being opened on a thread of its own: without a device the audio library gives up
+    /// only after its timeouts, which the first frame should not wait for.
+    std::future<Opened> opening;
     AudioSystem::ClipResolver resolver;
     std::string folder = std::string(QH_GENERATED_DIR) + "/audio";
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
@@ -32,26 +42,43 @@ std::shared_ptr<AudioClip> LoadFromFolder(std::string_view key) {
     return clip;
 }
 
+/// Takes the opened device when it is still being opened: waits for it, or falls back to silence.
+void FinishOpening() {
+    State& s = S();
+    if (!s.opening.valid()) return;
+    Opened opened = s.opening.get();
+    s.mixer = std::move(opened.mixer);
+    if (!s.mixer) {
+        Log::WarningF("[Audio] no sound device ({}); sounds play silently", opened.error);
+        s.mixer = AudioMixer::CreateSilent();
+    }
+}
+
 } // namespace
 
 void AudioSystem::Initialize(AudioBackend backend) {
     Shutdown();
     if (backend == AudioBackend::Sdl) {
-        std::string error;
-        S().mixer = AudioMixer::CreateSdl(error);
-        if (!S().mixer) Log::WarningF("[Audio] no sound device ({}); sounds play silently", error);
+        // The first sound waits for the device, or for the library to give up on it.
+        S().opening = std::async(std::launch::async, [] {
+            Opened opened;
+            opened.mixer = AudioMixer::CreateSdl(opened.error);
+            return opened;
+        });
+        return;
     }
-    if (!S().mixer) S().mixer = AudioMixer::CreateSilent();
+    S().mixer = AudioMixer::CreateSilent();
 }
 
 void AudioSystem::Shutdown() {
+    FinishOpening();
     if (!S().mixer) return;
     S().mixer->StopAll();
     S().mixer.reset();
 }
 
 bool AudioSystem::IsInitialized() {
-    return S().mixer != nullptr;
+    return S().mixer != nullptr || S().opening.valid();
 }
 
 bool AudioSystem::IsSilent() {
@@ -59,6 +86,7 @@ bool AudioSystem::IsSilent() {
 }
 
 AudioMixer& AudioSystem::Mixer() {
+    FinishOpening();
     if (!S().mixer) S().mixer = AudioMixer::CreateSilent();
     return *S().mixer;
 }

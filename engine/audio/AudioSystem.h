@@ -17,8 +17,9 @@ enum class AudioBackend { Sdl, Silent };
 
 class AudioSystem {
 public:
-    /// Starts the mixer, replacing a running one. Sdl falls back to the silent mixer with one warning when no
-    /// sound device opens.
+    /// Starts the mixer, replacing a running one. Sdl opens the sound device on a thread of its own; the
+    /// first call that needs the mixer waits for it. Sdl falls back to the silent mixer with one warning when
+    /// no sound device opens.
     static void Initialize(AudioBackend backend);
     /// Stops every sound and closes the mixer.
     static void Shutdown();

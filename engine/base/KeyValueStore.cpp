@@ -146,8 +146,9 @@ void KeyValueTable::DeleteAll() {
 
 namespace {
 
-/// Writes the store's file on a thread of its own (the write syncs to disk). Only the newest text handed over
-/// matters: one that was not started yet when a newer one came is dropped.
+/// Writes the store's file on a thread of its own (the write syncs to disk); the text is made there too, from
+/// a copy of the table. Only the newest copy handed over matters: one that was not started yet when a newer
+/// one came is dropped.
 class StoreWriter {
 public:
     ~StoreWriter() {
@@ -159,10 +160,10 @@ public:
         if (_thread.joinable()) _thread.join();
     }
 
-    void Write(std::string fileName, std::string text) {
+    void Write(KeyValueTable table) {
         {
             std::unique_lock lock(_mutex);
-            _pending = Pending{std::move(fileName), std::move(text)};
+            _pending = std::move(table);
             if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
         }
         _wake.notify_all();
@@ -175,21 +176,16 @@ public:
     }
 
 private:
-    struct Pending {
-        std::string fileName;
-        std::string text;
-    };
-
     void Run() {
         std::unique_lock lock(_mutex);
         while (true) {
             _wake.wait(lock, [&] { return _pending || _stopping; });
             if (!_pending) return;
-            Pending next = std::move(*_pending);
+            KeyValueTable next = std::move(*_pending);
             _pending.reset();
             _busy = true;
             lock.unlock();
-            Status written = WriteTable(next.fileName, next.text);
+            Status written = WriteTable(next.FileName(), next.Serialize());
             lock.lock();
             _busy = false;
             _last = written;
@@ -200,7 +196,7 @@ private:
     std::mutex _mutex;
     std::condition_variable _wake;
     std::condition_variable _idle;
-    std::optional<Pending> _pending;
+    std::optional<KeyValueTable> _pending;
     bool _busy = false;
     bool _stopping = false;
     Status _last;
@@ -261,7 +257,7 @@ void KeyValueStore::DeleteAll() {
 }
 Status KeyValueStore::Save() {
     WithTable([&](KeyValueTable& t) {
-        Store().writer.Write(t.FileName(), t.Serialize());
+        Store().writer.Write(t);
         t.MarkHandedOver();
     });
     return {};

@@ -62,8 +62,9 @@ public:
     static void SetString(std::string_view key, std::string_view value);
     static void Delete(std::string_view key);
     static void DeleteAll();
-    /// Takes the entries as they are and hands them to the store's writer thread, which replaces the file, so
-    /// the caller does not wait for the disk. A failed write is logged there and WaitForWrites returns it.
+    /// Copies the entries as they are and hands them to the store's writer thread, which makes the text and
+    /// replaces the file, so the caller waits neither for the disk nor for the text. A failed write is logged
+    /// there and WaitForWrites returns it.
     static Status Save();
     /// Blocks until every save handed over is on disk; the outcome of the last write.
     static Status WaitForWrites();

@@ -154,6 +154,12 @@ bool Runtime::Init() {
     }
     if (_options.logToFile) Log::SetFile(Files::DataFolder() + "/game.log");
 
+    // Enough workers that the pages of a label's atlases (three for the first screen) decode side by side.
+    _pool = std::make_unique<WorkerPool>(WORKER_THREADS);
+    _scheduler = std::make_unique<TaskScheduler>(_pool.get(), &MainThreadQueue::Default());
+    TaskScheduler::SetCurrent(_scheduler.get());
+    if (_earlyStart) _earlyStart();
+
     if (_options.headless) {
         _renderer = Renderer::CreateHeadless(_options.width, _options.height);
     } else {
@@ -183,9 +189,6 @@ bool Runtime::Init() {
     if (!_fonts->OpenDefaults()) Log::Error("[Runtime] the Nanum font is missing: install fonts-nanum");
 
     _engine = std::make_unique<Engine>();
-    _pool = std::make_unique<WorkerPool>(2);
-    _scheduler = std::make_unique<TaskScheduler>(_pool.get(), &MainThreadQueue::Default());
-    TaskScheduler::SetCurrent(_scheduler.get());
 
     _engine->AddPhaseHandler(FramePhase::Platform, [this] {
         if (!PumpEvents()) _engine->RequestQuit();

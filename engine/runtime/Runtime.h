@@ -57,6 +57,9 @@ public:
     /// Opens the window or the memory surface and installs every module. False (with an error log) on
     /// failure.
     bool Init();
+    /// Runs in Init once the worker threads run, before the window opens: work for the first frame that needs
+    /// no window (decoding its art) then overlaps the window's start.
+    void SetEarlyStart(std::function<void()> start) { _earlyStart = std::move(start); }
     /// Runs frames until quit, the frame limit or the end of the script. Returns the process exit code.
     int Run();
 
@@ -106,6 +109,8 @@ private:
     bool WantsDraw() const;
     /// Seconds between frames drawn to compare with the last one when nothing asked for a frame.
     static constexpr double CHECK_INTERVAL = 0.5;
+    /// Threads of the worker pool that tasks and asset reads run on.
+    static constexpr int WORKER_THREADS = 4;
     int RunScript();
 
     RuntimeOptions _options;
@@ -115,6 +120,7 @@ private:
     std::unique_ptr<WorkerPool> _pool;
     std::unique_ptr<TaskScheduler> _scheduler;
     std::unique_ptr<TweenManager> _tweens;
+    std::function<void()> _earlyStart;
     std::vector<std::string> _pendingShots;
     bool _sdlInited = false;
     bool _quitDone = false;

@@ -797,6 +797,12 @@ template <NrbfDescribed T> SerialResult<std::vector<uint8_t>> NrbfSerialize(cons
     return T::NrbfDescribe().Serialize(root);
 }
 
+/// The object graph alone: it owns copies of every value, so NrbfWriter may turn it into bytes on another
+/// thread while the object changes.
+template <NrbfDescribed T> SerialResult<NrbfGraph> NrbfToGraph(const T& root) {
+    return T::NrbfDescribe().ToGraph(root);
+}
+
 template <NrbfDescribed T> SerialResult<T> NrbfDeserialize(std::span<const uint8_t> bytes) {
     return T::NrbfDescribe().Deserialize(bytes);
 }

@@ -13,11 +13,14 @@ using Bytes = std::vector<uint8_t>;
 
 class StreamWriter {
 public:
-    explicit StreamWriter(const NrbfGraph& graph) : _graph(graph), _nodeIds(graph.nodes.size(), 0) {}
+    StreamWriter(const NrbfGraph& graph, Bytes& out)
+        : _graph(graph), _out(out), _nodeIds(graph.nodes.size(), 0) {
+        _out.clear();
+    }
 
-    SerialResult<Bytes> Run() {
-        if (_graph.root >= _graph.nodes.size())
-            return SerialResult<Bytes>::Failure("root node does not exist");
+    /// The failure text, empty when the stream is complete in the output.
+    std::string Run() {
+        if (_graph.root >= _graph.nodes.size()) return "root node does not exist";
         U8(uint8_t(NrbfRecord::SerializationHeader));
         I32(1);
         I32(-1);
@@ -30,9 +33,9 @@ public:
             _queue.pop_front();
             WriteNode(node, _nodeIds[node], 0);
         }
-        if (!_error.empty()) return SerialResult<Bytes>::Failure(_error);
+        if (!_error.empty()) return _error;
         U8(uint8_t(NrbfRecord::MessageEnd));
-        return SerialResult<Bytes>::Success(std::move(_out));
+        return {};
     }
 
 private:
@@ -315,7 +318,7 @@ private:
     }
 
     const NrbfGraph& _graph;
-    Bytes _out;
+    Bytes& _out;
     std::string _error;
     int32_t _lastId = 0;
     std::vector<int32_t> _nodeIds;
@@ -328,7 +331,14 @@ private:
 } // namespace
 
 SerialResult<std::vector<uint8_t>> NrbfWriter::Write(const NrbfGraph& graph) {
-    return StreamWriter(graph).Run();
+    Bytes out;
+    std::string error = StreamWriter(graph, out).Run();
+    if (!error.empty()) return SerialResult<Bytes>::Failure(std::move(error));
+    return SerialResult<Bytes>::Success(std::move(out));
+}
+
+std::string NrbfWriter::WriteInto(const NrbfGraph& graph, std::vector<uint8_t>& out) {
+    return StreamWriter(graph, out).Run();
 }
 
 } // namespace eng

@@ -11,6 +11,7 @@
 #include "engine/serial/SerialResult.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -23,6 +24,9 @@ public:
     /// The stream, or a failure naming the first problem: a dangling reference, a value that does not fit its
     /// member's type, invalid UTF-8 or decimal text, a primitive the value model does not hold.
     static SerialResult<std::vector<uint8_t>> Write(const NrbfGraph& graph);
+    /// The same stream in `out`, replacing its bytes and keeping its capacity (a writer that saves again and
+    /// again reuses one buffer). The failure text as Write gives it; empty when written.
+    static std::string WriteInto(const NrbfGraph& graph, std::vector<uint8_t>& out);
 };
 
 } // namespace eng

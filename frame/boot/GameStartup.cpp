@@ -161,11 +161,14 @@ bool GameStartup::LoadBootScene() {
         return false;
     }
     if (!eng::Assets::IsReady()) eng::Assets::Initialize();
-    // The splash art must be there when the boot scene is built, before the first frame draws it.
+    // The splash art and the scene's prefabs must be there when the boot scene is built, before the first
+    // frame draws it; the label's clips and skeletons load over the next frames (the resource manager waits
+    // for the whole label before anything plays them).
     std::shared_ptr<eng::AssetOperation> base = eng::Assets::LoadLabel(BASE_LABEL);
-    while (base && !base->IsDone())
+    while (base && !base->IsDone() && !eng::Assets::ScreenAssetsLoaded(BASE_LABEL))
         eng::Assets::Update();
-    if (base && !base->Succeeded()) eng::Log::ErrorF("[Boot] the label '{}' did not load", BASE_LABEL);
+    if (base && base->IsDone() && !base->Succeeded())
+        eng::Log::ErrorF("[Boot] the label '{}' did not load", BASE_LABEL);
     return eng::SceneManager::LoadSceneAsync(MainInitializer::BOOT_SCENE) != nullptr;
 }
 

@@ -148,6 +148,33 @@ TEST_F(CatalogueTest, LabelLoadsLargerThanOneFrameShareTakeSeveralFrames) {
     EXPECT_EQ(frames, 3);
 }
 
+TEST_F(CatalogueTest, ALabelLoadsWhatAScreenIsBuiltFromFirstAndWhatIsOnlyPlayedLast) {
+    StartEngine();
+    std::string entries;
+    for (int i = 0; i < 5; ++i) {
+        Generate("audio/SFX_" + std::to_string(i) + ".wav", "x");
+        entries +=
+            R"({"kind":"audio","file":"audio/SFX_)" + std::to_string(i) + R"(.wav","root":"generated"},)";
+    }
+    Ship("catalogue.json", R"({"labels":{"base":[)" + entries +
+                               R"({"kind":"prefab","key":"Popup","file":"prefabs/Popup.json"}]}})");
+    Assets::Initialize();
+    EXPECT_FALSE(Assets::ScreenAssetsLoaded("base")) << "not asked for yet";
+    auto op = Assets::LoadLabel("base"); // the atlas, five clips listed first, the prefab listed last
+    EXPECT_FALSE(Assets::ScreenAssetsLoaded("base"));
+    Step();
+    ASSERT_FALSE(op->IsDone());
+    EXPECT_TRUE(Assets::ScreenAssetsLoaded("base"));
+    EXPECT_NE(Assets::FindSprite("ui_panel"), nullptr);
+    EXPECT_NE(Assets::Get<const PrefabAsset>(AssetKind::Prefab, "Popup"), nullptr);
+    EXPECT_FALSE(Assets::IsLoaded(AssetKind::AudioClip, "SFX_3"));
+    while (!op->IsDone())
+        Step();
+    EXPECT_TRUE(op->Succeeded()) << op->FailureText();
+    EXPECT_TRUE(Assets::IsLoaded(AssetKind::AudioClip, "SFX_3"));
+    EXPECT_TRUE(Assets::ScreenAssetsLoaded("base"));
+}
+
 TEST_F(CatalogueTest, AnAssetInTwoLabelsSurvivesTheReleaseOfOne) {
     StartEngine();
     Assets::Initialize();

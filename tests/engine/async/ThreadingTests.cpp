@@ -119,7 +119,7 @@ TEST(WorkerPool, ThrowingJobIsLoggedAndDoneStillPosted) {
     EXPECT_TRUE(capture.Contains("job broke"));
 }
 
-TEST(BackgroundWriter, KeepsPerKeyOrderAndWaitAllJoinsEverything) {
+TEST(BackgroundWriter, KeepsPerKeyOrderAndWaitAllWaitsForEverything) {
     BackgroundWriter writer;
     std::mutex m;
     std::map<std::string, std::vector<int>> written;
@@ -148,14 +148,23 @@ TEST(BackgroundWriter, KeepsPerKeyOrderAndWaitAllJoinsEverything) {
     EXPECT_FALSE(overlap) << "two writes of one key ran at once";
 }
 
-TEST(BackgroundWriter, WritesAfterWaitAllStartANewThread) {
-    BackgroundWriter writer;
+TEST(BackgroundWriter, AWriterThatKeepsItsThreadsRunsLaterWritesOnTheLanesThread) {
+    BackgroundWriter writer(true);
     std::atomic<int> count{0};
-    writer.Write("k", [&] { ++count; });
+    std::thread::id first, second;
+    writer.Write("k", [&] {
+        ++count;
+        first = std::this_thread::get_id();
+    });
     writer.WaitAll();
-    writer.Write("k", [&] { ++count; });
+    writer.Write("k", [&] {
+        ++count;
+        second = std::this_thread::get_id();
+    });
     writer.WaitAll();
     EXPECT_EQ(count, 2);
+    EXPECT_EQ(first, second) << "the lane keeps its thread between saves";
+    EXPECT_NE(first, std::this_thread::get_id());
 }
 
 TEST(BackgroundWriter, ThrowingWriteIsLoggedWithItsKey) {

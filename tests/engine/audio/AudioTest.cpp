@@ -248,11 +248,12 @@ TEST_F(AudioTest, WithoutASoundDeviceTheMixerFallsBackToSilentWithOneWarning) {
     setenv("SDL_AUDIODRIVER", "qh_no_such_driver", 1);
     LogCapture log;
     AudioSystem::Initialize(AudioBackend::Sdl);
+    // The device opens on a thread of its own: the first use waits for it, before the driver is restored.
+    EXPECT_TRUE(AudioSystem::IsSilent());
     if (previous)
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else
         unsetenv("SDL_AUDIODRIVER");
-    EXPECT_TRUE(AudioSystem::IsSilent());
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
     EXPECT_TRUE(log.Contains("no sound device"));

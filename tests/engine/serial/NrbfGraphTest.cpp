@@ -157,6 +157,16 @@ TEST(NrbfGraph, SameGraphSameBytes) {
     EXPECT_EQ(NrbfWriter::Write(EveryRecord()).Value(), NrbfWriter::Write(EveryRecord()).Value());
 }
 
+TEST(NrbfGraph, AReusedBufferHoldsOnlyTheNewStream) {
+    const Bytes expected = NrbfWriter::Write(EveryRecord()).Value();
+    Bytes buffer(expected.size() * 2, 0xEE);
+    EXPECT_EQ(NrbfWriter::WriteInto(EveryRecord(), buffer), "");
+    EXPECT_EQ(buffer, expected);
+    NrbfGraph broken = EveryRecord();
+    broken.root = 12345;
+    EXPECT_EQ(NrbfWriter::WriteInto(broken, buffer), NrbfWriter::Write(broken).Error());
+}
+
 TEST(NrbfGraph, ClassWithIdOnlyForTheSameMembers) {
     NrbfGraph g;
     auto a1 = Class("G.A", {{"x", NrbfType::Primitive(NrbfPrimitive::Int32)}});

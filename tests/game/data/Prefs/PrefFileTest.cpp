@@ -12,6 +12,7 @@
 #include "engine/assets/AssetRoots.h"
 #include "engine/base/Files.h"
 #include "engine/serial/NrbfReader.h"
+#include "engine/serial/NrbfWriter.h"
 #include "tests/game/data/Prefs/PrefsTestSupport.h"
 #include "tests/game/data/Prefs/RecordFill.h"
 
@@ -24,7 +25,10 @@ using Bytes = std::vector<uint8_t>;
 /// The record's object graph as the registry would save it now.
 Bytes PlainOf(const std::string& key) {
     PrefData* record = PrefSystem::Find(key);
-    auto bytes = FindPrefType(key)->snapshot(*record);
+    auto graph = FindPrefType(key)->snapshot(*record);
+    EXPECT_TRUE(graph.Ok()) << key << ": " << graph.Error();
+    if (!graph) return {};
+    auto bytes = eng::NrbfWriter::Write(graph.Value());
     EXPECT_TRUE(bytes.Ok()) << key << ": " << bytes.Error();
     return bytes.Ok() ? bytes.Value() : Bytes{};
 }
