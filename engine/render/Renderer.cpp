@@ -7,6 +7,7 @@
 #include "engine/render/TextLayout.h"
 #include "engine/render/TriangleSplit.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <SDL.h>
@@ -386,34 +387,34 @@ std::string Renderer::GraphicsDeviceName() const {
     return driver == "software" ? "SDL software renderer" : "SDL " + driver + " renderer";
 }
 
-SDL_Texture* Renderer::GreyOf(const Texture& texture) {
-    Texture& t = const_cast<Texture&>(texture);
-    if (t._grey || t._greyFailed) return t._grey;
-    t._greyFailed = true;
-    int w = t._width, h = t._height;
-    SDL_Texture* target = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+namespace {
+
+/// A greyscale copy of one region of a texture, read back through a render target of the region's size.
+SDL_Texture* MakeGrey(SDL_Renderer* sdl, SDL_Texture* source, const std::array<int, 4>& region) {
+    const auto [x, y, w, h] = region;
+    SDL_Texture* target = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!target) {
-        Log::WarningF("Reveal look: cannot read a {}x{} texture back: {}", w, h, SDL_GetError());
+        Log::WarningF("Reveal look: cannot read a {}x{} region back: {}", w, h, SDL_GetError());
         return nullptr;
     }
     std::vector<uint32_t> pixels(size_t(w) * h);
-    SDL_Texture* previous = SDL_GetRenderTarget(_sdl);
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl);
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(t._texture, &mode);
-    SDL_SetTextureBlendMode(t._texture, SDL_BLENDMODE_NONE);
-    bool ok = SDL_SetRenderTarget(_sdl, target) == 0;
+    SDL_GetTextureBlendMode(source, &mode);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    const SDL_Rect from{x, y, w, h};
+    bool ok = SDL_SetRenderTarget(sdl, target) == 0;
     if (ok) {
-        SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 0);
-        SDL_RenderClear(_sdl);
-        ok = SDL_RenderCopy(_sdl, t._texture, nullptr, nullptr) == 0 &&
-             SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+        SDL_RenderClear(sdl);
+        ok = SDL_RenderCopy(sdl, source, &from, nullptr) == 0 &&
+             SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
     }
-    SDL_SetRenderTarget(_sdl, previous);
-    SDL_SetTextureBlendMode(t._texture, mode);
+    SDL_SetRenderTarget(sdl, previous);
+    SDL_SetTextureBlendMode(source, mode);
     SDL_DestroyTexture(target);
-    ApplyClip();
     if (!ok) {
-        Log::WarningF("Reveal look: cannot read a {}x{} texture back: {}", w, h, SDL_GetError());
+        Log::WarningF("Reveal look: cannot read a {}x{} region back: {}", w, h, SDL_GetError());
         return nullptr;
     }
     for (uint32_t& p : pixels) {
@@ -421,14 +422,43 @@ SDL_Texture* Renderer::GreyOf(const Texture& texture) {
         uint32_t g = uint32_t(std::lround(std::min(l, 255.0f)));
         p = (p & 0xFF000000u) | g << 16 | g << 8 | g;
     }
-    SDL_Texture* grey = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* grey = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!grey) return nullptr;
     SDL_UpdateTexture(grey, nullptr, pixels.data(), w * 4);
-    Texture::NoteChange();
     SDL_SetTextureBlendMode(grey, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(grey, SDL_ScaleModeLinear);
-    t._grey = grey;
-    t._greyFailed = false;
+    return grey;
+}
+
+} // namespace
+
+SDL_Texture* Renderer::GreyOf(const Texture& texture, const Rect& region, SDL_Vertex* vertices,
+                              int vertexCount) {
+    Texture& t = const_cast<Texture&>(texture);
+    const int tw = t._width, th = t._height;
+    int x = 0, y = 0, w = tw, h = th;
+    if (region.w > 0 && region.h > 0) {
+        x = std::clamp(int(std::floor(region.x)), 0, tw);
+        y = std::clamp(int(std::floor(region.y)), 0, th);
+        w = std::clamp(int(std::ceil(region.XMax())), x, tw) - x;
+        h = std::clamp(int(std::ceil(region.YMax())), y, th) - y;
+    }
+    if (w <= 0 || h <= 0) return nullptr;
+    const std::array<int, 4> key{x, y, w, h};
+    SDL_Texture* grey = nullptr;
+    if (auto found = t._greyRegions.find(key); found != t._greyRegions.end()) {
+        grey = found->second;
+    } else {
+        grey = MakeGrey(_sdl, t._texture, key);
+        t._greyRegions.emplace(key, grey);
+        if (grey) Texture::NoteChange();
+        ApplyClip();
+    }
+    if (!grey) return nullptr;
+    for (int i = 0; i < vertexCount; ++i) {
+        SDL_FPoint& uv = vertices[i].tex_coord;
+        uv = {(uv.x * float(tw) - float(x)) / float(w), (uv.y * float(th) - float(y)) / float(h)};
+    }
     return grey;
 }
 
@@ -440,14 +470,14 @@ void Renderer::SubmitSolid(SDL_Vertex* vertices, int vertexCount, const int* ind
 }
 
 void Renderer::DrawUnrevealed(const Texture* texture, SDL_Vertex* vertices, int vertexCount,
-                              const int* indices, int indexCount, Color color) {
+                              const int* indices, int indexCount, Color color, const Rect& region) {
     if (!texture) {
         SubmitSolid(vertices, vertexCount, indices, indexCount, RevealColor(color, 0));
         return;
     }
     SDL_Texture* native = texture->Native();
     if (!native) return;
-    if (SDL_Texture* grey = GreyOf(*texture)) {
+    if (SDL_Texture* grey = GreyOf(*texture, region, vertices, vertexCount)) {
         float l = Luminance(color) * REVEAL_DARKEN;
         SetColor(vertices, vertexCount, Color(l, l, l, color.a));
         Emit(grey, vertices, vertexCount, indices, indexCount);
@@ -458,7 +488,7 @@ void Renderer::DrawUnrevealed(const Texture* texture, SDL_Vertex* vertices, int 
 }
 
 void Renderer::SubmitSwept(const Texture* texture, SDL_Vertex* vertices, const int* indices, int indexCount,
-                           Color color, const Sweep& sweep) {
+                           Color color, const Rect& region, const Sweep& sweep) {
     for (int k = 0; k < 2; ++k) {
         _sweptVertices[k].clear();
         _sweptIndices[k].clear();
@@ -485,19 +515,19 @@ void Renderer::SubmitSwept(const Texture* texture, SDL_Vertex* vertices, const i
     }
     if (!rest.empty())
         DrawUnrevealed(texture, rest.data(), int(rest.size()), _sweptIndices[1].data(),
-                       int(_sweptIndices[1].size()), color);
+                       int(_sweptIndices[1].size()), color, region);
 }
 
 void Renderer::Submit(const Texture* texture, SDL_Vertex* vertices, int vertexCount, const int* indices,
-                      int indexCount, Color color, float reveal, const Sweep* sweep) {
+                      int indexCount, Color color, float reveal, const Rect& region, const Sweep* sweep) {
     if (_clipEmpty) return;
     reveal = Clamp01(reveal);
     if (reveal <= 0) {
-        DrawUnrevealed(texture, vertices, vertexCount, indices, indexCount, color);
+        DrawUnrevealed(texture, vertices, vertexCount, indices, indexCount, color, region);
         return;
     }
     if (reveal < 1 && sweep) {
-        SubmitSwept(texture, vertices, indices, indexCount, color, *sweep);
+        SubmitSwept(texture, vertices, indices, indexCount, color, region, *sweep);
         return;
     }
     if (!texture) {
@@ -514,11 +544,12 @@ void Renderer::Submit(const Texture* texture, SDL_Vertex* vertices, int vertexCo
         indexCount = int(_splitIndices.size());
     }
     if (reveal < 1) {
-        if (SDL_Texture* grey = GreyOf(*texture)) {
+        _greyVertices.assign(vertices, vertices + vertexCount);
+        if (SDL_Texture* grey = GreyOf(*texture, region, _greyVertices.data(), vertexCount)) {
             // Grey, darkened copy underneath, the normal image faded in over it.
             float l = Luminance(color) * REVEAL_DARKEN;
-            SetColor(vertices, vertexCount, Color(l, l, l, color.a));
-            Emit(grey, vertices, vertexCount, indices, indexCount);
+            SetColor(_greyVertices.data(), vertexCount, Color(l, l, l, color.a));
+            Emit(grey, _greyVertices.data(), vertexCount, indices, indexCount);
             color.a *= reveal;
         } else {
             color = RevealColor(color, reveal);
@@ -539,7 +570,8 @@ void Renderer::DrawQuad(const QuadDraw& q) {
         v[i].tex_coord = {Lerp(f.uLeft, f.uRight, S[i]), Lerp(f.vBottom, f.vTop, T[i])};
     }
     Sweep sweep;
-    Submit(q.texture, v, 4, QUAD_INDICES, 6, q.color, q.reveal, Sweep::For(f, q, float(_frameHeight), sweep));
+    Submit(q.texture, v, 4, QUAD_INDICES, 6, q.color, q.reveal, q.source,
+           Sweep::For(f, q, float(_frameHeight), sweep));
 }
 
 void Renderer::DrawSliced(const QuadDraw& q, const Border& border, float borderScale, bool fillCenter) {
@@ -602,7 +634,7 @@ void Renderer::DrawSliced(const QuadDraw& q, const Border& border, float borderS
         }
     Sweep sweep;
     if (n > 0)
-        Submit(q.texture, vertices, 16, indices, n, q.color, q.reveal,
+        Submit(q.texture, vertices, 16, indices, n, q.color, q.reveal, q.source,
                Sweep::For(f, q, float(_frameHeight), sweep));
 }
 
@@ -672,7 +704,7 @@ void Renderer::DrawFilled(const QuadDraw& q, FillMethod method, FillOrigin origi
         v[i].tex_coord = {Lerp(f.uLeft, f.uRight, points[i].x), Lerp(f.vBottom, f.vTop, points[i].y)};
     }
     Sweep sweep;
-    Submit(q.texture, v, count, indices, indexCount, q.color, q.reveal,
+    Submit(q.texture, v, count, indices, indexCount, q.color, q.reveal, q.source,
            Sweep::For(f, q, float(_frameHeight), sweep));
 }
 

@@ -189,15 +189,19 @@ protected:
 private:
     struct Frame;
     struct Sweep;
+    /// region: the source rectangle the vertices sample (texture pixels, y down; empty for the whole
+    /// texture).
     void Submit(const Texture* texture, SDL_Vertex* vertices, int vertexCount, const int* indices,
-                int indexCount, Color color, float reveal, const Sweep* sweep = nullptr);
+                int indexCount, Color color, float reveal, const Rect& region, const Sweep* sweep = nullptr);
     /// Both looks of a partly revealed draw, split along the sweep.
     void SubmitSwept(const Texture* texture, SDL_Vertex* vertices, const int* indices, int indexCount,
-                     Color color, const Sweep& sweep);
+                     Color color, const Rect& region, const Sweep& sweep);
     void DrawUnrevealed(const Texture* texture, SDL_Vertex* vertices, int vertexCount, const int* indices,
-                        int indexCount, Color color);
+                        int indexCount, Color color, const Rect& region);
     void SubmitSolid(SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, Color color);
-    SDL_Texture* GreyOf(const Texture& texture);
+    /// The grey twin of the texture's region, with the vertices' texture coordinates moved onto it; null
+    /// (vertices untouched) when it cannot be made. Only the region is copied, not the whole atlas page.
+    SDL_Texture* GreyOf(const Texture& texture, const Rect& region, SDL_Vertex* vertices, int vertexCount);
     void ApplyClip();
     /// Every draw call goes through here: issued at once, or recorded for an incremental frame.
     void Emit(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
@@ -236,6 +240,8 @@ private:
     std::vector<int> _quadIndices;
     /// Scratch meshes of swept reveals: the revealed part, then the rest.
     std::vector<SDL_Vertex> _sweptVertices[2];
+    /// The grey layer's copy of a draw's vertices (its texture coordinates point into the twin).
+    std::vector<SDL_Vertex> _greyVertices;
     std::vector<int> _sweptIndices[2];
 };
 

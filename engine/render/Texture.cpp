@@ -8,7 +8,8 @@ Texture::~Texture() {
     NoteChange();
     // A destroyed renderer has already freed its textures.
     if (!_owner.IsAlive()) return;
-    if (_grey) SDL_DestroyTexture(_grey);
+    for (const auto& [region, grey] : _greyRegions)
+        if (grey) SDL_DestroyTexture(grey);
     if (_texture) SDL_DestroyTexture(_texture);
 }
 

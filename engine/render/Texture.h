@@ -3,7 +3,9 @@
 #include "engine/base/LifetimeToken.h"
 #include "engine/base/Math.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 
 struct SDL_Texture;
@@ -37,9 +39,9 @@ private:
     static inline uint64_t _changes = 0;
 
     SDL_Texture* _texture = nullptr;
-    /// Desaturated twin for the reveal look, made by the renderer on first use.
-    SDL_Texture* _grey = nullptr;
-    bool _greyFailed = false;
+    /// Desaturated twins for the reveal look, one per source region (x, y, w, h in pixels) drawn that way,
+    /// made by the renderer on first use; null marks a region whose twin could not be made.
+    std::map<std::array<int, 4>, SDL_Texture*> _greyRegions;
     int _width = 0;
     int _height = 0;
     LifetimeToken::Watch _owner;

@@ -510,6 +510,37 @@ TEST_F(RendererTest, RevealGreysAndDarkens) {
     }
 }
 
+TEST_F(RendererTest, RevealGreysOnlyTheDrawnRegionOfAnAtlas) {
+    // Two sprites side by side on one page: the grey of the right one must show none of the left one.
+    PixelBuffer page(16, 8);
+    page.FillRect(0, 0, 8, 8, RED);
+    page.FillRect(8, 0, 8, 8, WHITE);
+    auto texture = renderer->CreateTexture(page);
+    const Rgba8 greyOfWhite{153, 153, 153, 255};
+    const Rgba8 greyOfRed{46, 46, 46, 255};
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame); // the second frame reuses the twins made in the first
+        renderer->BeginFrame(Color::Black());
+        QuadDraw q;
+        q.texture = texture.get();
+        q.reveal = 0;
+        q.revealDirection = RevealDirection::Uniform;
+        q.source = {8, 0, 8, 8};
+        q.dest = {0, 0, 50, 50};
+        renderer->DrawQuad(q);
+        q.source = {0, 0, 8, 8};
+        q.dest = {100, 0, 50, 50};
+        renderer->DrawQuad(q);
+        ExpectPixels({{2, 2, greyOfWhite},
+                      {25, 25, greyOfWhite},
+                      {47, 47, greyOfWhite},
+                      {102, 2, greyOfRed},
+                      {125, 25, greyOfRed},
+                      {147, 47, greyOfRed}},
+                     4);
+    }
+}
+
 TEST_F(RendererTest, RevealSweepsAcrossTheQuadInItsDirection) {
     PixelBuffer red(8, 8);
     red.FillRect(0, 0, 8, 8, RED);
