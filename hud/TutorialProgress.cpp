@@ -10,7 +10,7 @@ namespace {
 constexpr const char* INTRO_TYPE = "intro";
 
 SimplePrefs* Simple() {
-    return Prefs::IsInitialized() ? Prefs::Get<SimplePrefs>() : nullptr;
+    return Prefs::TryGet<SimplePrefs>();
 }
 
 } // namespace
@@ -25,7 +25,7 @@ void TutorialProgress::SetCompleted(std::string_view prefix, std::string_view ke
 }
 
 bool TutorialProgress::IsLevelReached(uint32_t level) {
-    PlayPrefs* play = Prefs::IsInitialized() ? Prefs::Get<PlayPrefs>() : nullptr;
+    PlayPrefs* play = Prefs::TryGet<PlayPrefs>();
     return play && play->Level().Value() >= level;
 }
 

@@ -37,7 +37,7 @@ void UI_DailyQuestCell::OnDisable() {
 }
 
 void UI_DailyQuestCell::UpdateUI() {
-    _prefs = Prefs::IsInitialized() ? Prefs::Get<DailyQuestPrefs>() : nullptr;
+    _prefs = Prefs::TryGet<DailyQuestPrefs>();
     if (!_prefs) return;
     const int total = DailyQuestPrefs::TODAY_QUEST_COUNT;
     const int claimed = _prefs->GetClaimedQuestCount();

@@ -37,7 +37,7 @@ bool UI_OrderList::Initialize() {
     _goMetaButton = Extensions::FindChild<UI_SceneButton>(go, "UI_GoMetaCell");
     _dailyQuestCell = Extensions::FindChild<UI_DailyQuestCell>(go, "UI_DailyQuestCell");
     _miniBoardCell = Extensions::FindChild<UI_MiniBoardCell>(go, "UI_MiniBoardCell");
-    if (CurrencyPrefs* currency = Prefs::IsInitialized() ? Prefs::Get<CurrencyPrefs>() : nullptr) {
+    if (CurrencyPrefs* currency = Prefs::TryGet<CurrencyPrefs>()) {
         currency->Gold().OnValueChanged.Remove(this, &UI_OrderList::OnGoldChanged);
         currency->Gold().OnValueChanged.Add(this, &UI_OrderList::OnGoldChanged);
         _followsGold = true;
@@ -87,8 +87,8 @@ void UI_OrderList::OnGoldChanged(int64_t) {
 
 void UI_OrderList::CheckGoMetaCell() {
     if (!_goMetaButton) return;
-    CurrencyPrefs* currency = Prefs::IsInitialized() ? Prefs::Get<CurrencyPrefs>() : nullptr;
-    MetaPrefs* meta = Prefs::IsInitialized() ? Prefs::Get<MetaPrefs>() : nullptr;
+    CurrencyPrefs* currency = Prefs::TryGet<CurrencyPrefs>();
+    MetaPrefs* meta = Prefs::TryGet<MetaPrefs>();
     const int64_t gold = currency ? currency->Gold().Value() : 0;
     const int64_t cost = meta ? meta->GetCurrentDecoCost() : 0;
     _goMetaButton->GetGameObject()->SetActive(gold >= cost);
@@ -96,8 +96,8 @@ void UI_OrderList::CheckGoMetaCell() {
 
 void UI_OrderList::CheckDailyQuestCell() {
     if (!_dailyQuestCell) return;
-    PlayPrefs* play = Prefs::IsInitialized() ? Prefs::Get<PlayPrefs>() : nullptr;
-    DailyQuestPrefs* quests = Prefs::IsInitialized() ? Prefs::Get<DailyQuestPrefs>() : nullptr;
+    PlayPrefs* play = Prefs::TryGet<PlayPrefs>();
+    DailyQuestPrefs* quests = Prefs::TryGet<DailyQuestPrefs>();
     const bool show =
         play && quests && play->Level().Value() >= DAILY_QUEST_LEVEL && !quests->IsTotalRewardClaimed();
     _dailyQuestCell->GetGameObject()->SetActive(show);
@@ -188,7 +188,7 @@ void UI_OrderList::SetScrollEnabled(bool enabled) {
 void UI_OrderList::UnfollowGold() {
     if (!_followsGold) return;
     _followsGold = false;
-    if (CurrencyPrefs* currency = Prefs::IsInitialized() ? Prefs::Get<CurrencyPrefs>() : nullptr)
+    if (CurrencyPrefs* currency = Prefs::TryGet<CurrencyPrefs>())
         currency->Gold().OnValueChanged.Remove(this, &UI_OrderList::OnGoldChanged);
 }
 

@@ -23,7 +23,7 @@ void Character::SetObject(CharacterObject* view, bool) {
     case CharacterType::Pimsy:
     case CharacterType::Kelpa:
     case CharacterType::Customer:
-        if (ActionLogPrefs* log = Prefs::IsInitialized() ? Prefs::Get<ActionLogPrefs>() : nullptr)
+        if (ActionLogPrefs* log = Prefs::TryGet<ActionLogPrefs>())
             log->RegisterCharacter(_prop->id);
         break;
     default:

@@ -4,6 +4,6 @@
 #include "data/Prefs/Prefs.h"
 
 void CharacterAnimationObject::OnEnable() {
-    if (ActionLogPrefs* log = Prefs::IsInitialized() ? Prefs::Get<ActionLogPrefs>() : nullptr)
+    if (ActionLogPrefs* log = Prefs::TryGet<ActionLogPrefs>())
         log->RegisterCharacter(id);
 }

@@ -19,7 +19,7 @@ const MetaDataSO* MetaManager::Table() {
 }
 
 MetaPrefs* MetaManager::Record() {
-    return Prefs::IsInitialized() ? Prefs::Get<MetaPrefs>() : nullptr;
+    return Prefs::TryGet<MetaPrefs>();
 }
 
 void MetaManager::Clear() {

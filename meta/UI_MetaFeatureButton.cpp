@@ -22,7 +22,7 @@ bool UI_MetaFeatureButton::Initialize() {
 }
 
 bool UI_MetaFeatureButton::IsClicked() const {
-    SimplePrefs* prefs = Prefs::IsInitialized() ? Prefs::Get<SimplePrefs>() : nullptr;
+    SimplePrefs* prefs = Prefs::TryGet<SimplePrefs>();
     return prefs && prefs->Get(ClickedKey(), false);
 }
 
@@ -33,7 +33,7 @@ void UI_MetaFeatureButton::OnEnable() {
 
 void UI_MetaFeatureButton::OnClick() {
     OpenPopup();
-    if (SimplePrefs* prefs = Prefs::IsInitialized() ? Prefs::Get<SimplePrefs>() : nullptr)
+    if (SimplePrefs* prefs = Prefs::TryGet<SimplePrefs>())
         prefs->Set(ClickedKey(), true);
     if (_finger) _finger->SetActive(false);
 }
@@ -50,7 +50,7 @@ void UI_MetaFeatureButton::OnDestroy() {
 }
 
 bool UI_CollectionBookButton::HasBadge() const {
-    ActionLogPrefs* log = Prefs::IsInitialized() ? Prefs::Get<ActionLogPrefs>() : nullptr;
+    ActionLogPrefs* log = Prefs::TryGet<ActionLogPrefs>();
     return log && log->HasUnrewardedCollection();
 }
 
@@ -75,7 +75,7 @@ eng::Event<>& UI_RouletteButton::BadgeEvent() const {
 }
 
 bool UI_PassButton::HasBadge() const {
-    PassPrefs* passes = Prefs::IsInitialized() ? Prefs::Get<PassPrefs>() : nullptr;
+    PassPrefs* passes = Prefs::TryGet<PassPrefs>();
     return passes && passes->HasAnyRewardable();
 }
 

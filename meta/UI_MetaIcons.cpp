@@ -51,12 +51,12 @@ void UI_MetaIcons::AddRightIcon(IconData icon) {
 }
 
 bool UI_MetaIcons::IsLevelReached(int level) {
-    PlayPrefs* play = Prefs::IsInitialized() ? Prefs::Get<PlayPrefs>() : nullptr;
+    PlayPrefs* play = Prefs::TryGet<PlayPrefs>();
     return play && int64_t(play->Level().Value()) >= level;
 }
 
 bool UI_MetaIcons::IsChapterReached(int chapter) {
-    MetaPrefs* meta = Prefs::IsInitialized() ? Prefs::Get<MetaPrefs>() : nullptr;
+    MetaPrefs* meta = Prefs::TryGet<MetaPrefs>();
     return meta && int64_t(meta->Chapter().Value()) >= chapter;
 }
 

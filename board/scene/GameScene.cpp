@@ -257,7 +257,7 @@ void GameScene::BoardEnterEvent() {
     _isBoardActive = true;
     const std::string id = eng::Guid::NewText();
     int32_t number = 1;
-    if (PlayPrefs* play = Prefs::IsInitialized() ? Prefs::Get<PlayPrefs>() : nullptr) {
+    if (PlayPrefs* play = Prefs::TryGet<PlayPrefs>()) {
         number = play->SessionCount() + 1;
         play->SetSessionCount(number);
     }
@@ -335,7 +335,7 @@ void GameScene::DailyCheckIn() {
 }
 
 void GameScene::LoginAction() {
-    if (ActionLogPrefs* log = Prefs::IsInitialized() ? Prefs::Get<ActionLogPrefs>() : nullptr)
+    if (ActionLogPrefs* log = Prefs::TryGet<ActionLogPrefs>())
         log->Action(GameActionType::LOGIN, "", 1);
     if (_loginDlc) _loginDlc->RefreshEndDate();
 }
@@ -394,7 +394,7 @@ void GameScene::OnDisable() {
     if (_gameSceneTutorial) _gameSceneTutorial->Dispose();
     StopInput();
     if (_listensToLevel) {
-        if (PlayPrefs* play = Prefs::IsInitialized() ? Prefs::Get<PlayPrefs>() : nullptr)
+        if (PlayPrefs* play = Prefs::TryGet<PlayPrefs>())
             play->Level().OnValueChanged.Remove(this, &GameScene::OnLevelChanged);
         _listensToLevel = false;
     }

@@ -67,36 +67,39 @@ eng::Status PrefIO::StageFile(const std::string& key, std::span<const uint8_t> p
     return {};
 }
 
-eng::Status PrefIO::CommitFile(const std::string& key, bool& keepDamagedAside) {
+eng::Status PrefIO::KeepDamagedAside(const std::string& key, bool& keepDamagedAside) {
+    if (!keepDamagedAside) return {};
     const std::string name = FileName(key);
-    if (keepDamagedAside) {
-        // The file that could not be read at start may still be the player's only copy: keep it.
-        auto exists = eng::Files::Exists(name);
-        if (!exists.Ok() || exists.Value()) {
-            auto moved = eng::Files::RenameAside(name);
-            if (!moved) {
-                DiscardStaged(key);
-                return eng::Fail("[PrefIO] Serialize Error: the unreadable file could not be kept aside: " +
-                                 moved.ErrorText());
-            }
-            eng::Log::Error("[PrefIO] Kept the unreadable file as " + GetEnsurePath() + "/" + moved.Value());
+    // The file that could not be read at start may still be the player's only copy: keep it.
+    auto exists = eng::Files::Exists(name);
+    if (!exists.Ok() || exists.Value()) {
+        auto moved = eng::Files::RenameAside(name);
+        if (!moved) {
+            DiscardStaged(key);
+            return eng::Fail("[PrefIO] Serialize Error: the unreadable file could not be kept aside: " +
+                             moved.ErrorText());
         }
-        keepDamagedAside = false;
+        eng::Log::Error("[PrefIO] Kept the unreadable file as " + GetEnsurePath() + "/" + moved.Value());
     }
-    auto committed = eng::FileFolder().CommitStaged(name);
-    if (!committed) return eng::Fail("[PrefIO] Serialize Error: " + committed.ErrorText());
+    keepDamagedAside = false;
     return {};
+}
+
+std::vector<eng::Status> PrefIO::CommitFiles(const std::vector<std::string>& keys) {
+    std::vector<std::string> names;
+    names.reserve(keys.size());
+    for (const std::string& key : keys)
+        names.push_back(FileName(key));
+    std::vector<eng::Status> results = eng::FileFolder().CommitStagedSet(names);
+    for (eng::Status& result : results)
+        if (!result) result = eng::Fail("[PrefIO] Serialize Error: " + result.ErrorText());
+    return results;
 }
 
 void PrefIO::DiscardStaged(const std::string& key) {
     eng::FileFolder().DiscardStaged(FileName(key));
 }
 
-eng::Status PrefIO::SyncFolder() {
-    auto synced = eng::FileFolder().SyncFolder();
-    if (!synced) return eng::Fail("[PrefIO] Serialize Error: " + synced.ErrorText());
-    return {};
-}
 
 bool PrefIO::DeleteFile(const std::string& key) {
     return SaveFile::Delete(FileName(key), TAG, "Delete Error");

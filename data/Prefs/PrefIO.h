@@ -49,14 +49,16 @@ public:
     /// Writer threads, one record of a save: enciphers the plain bytes and writes them, synced, beside the
     /// record's file, which stays untouched until CommitFile. The error is the whole log line.
     static eng::Status StageFile(const std::string& key, std::span<const uint8_t> plain);
-    /// Writer threads: puts the staged file in place of the record's file. When keepDamagedAside is set, an
-    /// unreadable file found at load is first kept under a free ".bad" name (the flag is then cleared). The
-    /// error is the whole log line; the previous file then stays.
-    static eng::Status CommitFile(const std::string& key, bool& keepDamagedAside);
+    /// Writer threads, before a save's files are committed: when keepDamagedAside is set, an unreadable file
+    /// found at load is kept under a free ".bad" name (the flag is then cleared). The error is the whole log
+    /// line; the staged file is then dropped and the previous file stays.
+    static eng::Status KeepDamagedAside(const std::string& key, bool& keepDamagedAside);
+    /// Writer threads: puts the staged files of one save in place of the records' files, as one set (a crash
+    /// between two renames is completed at the next start), and makes them durable. One status per key, its
+    /// error the whole log line; a failed record keeps its previous file.
+    static std::vector<eng::Status> CommitFiles(const std::vector<std::string>& keys);
     /// Drops a staged file that will not be committed.
     static void DiscardStaged(const std::string& key);
-    /// Makes the committed files durable (once after the last commit of a save).
-    static eng::Status SyncFolder();
     /// True when a file was deleted.
     static bool DeleteFile(const std::string& key);
 

@@ -48,20 +48,22 @@ PrefSaveBatch::Write(eng::WorkerPool* pool, const std::function<void(const std::
         return outcomes;
     }
 
-    bool committedAny = false;
+    // Damaged files found at load are kept aside first, so the renames of the set follow each other.
+    std::vector<std::string> keys;
+    std::vector<size_t> committing;
     for (size_t i = 0; i < _entries.size(); ++i) {
         bool keepAside = _entries[i].lane->keepDamagedAside.load();
-        auto committed = PrefIO::CommitFile(_entries[i].key, keepAside);
+        auto kept = PrefIO::KeepDamagedAside(_entries[i].key, keepAside);
         _entries[i].lane->keepDamagedAside = keepAside;
-        if (!committed) {
-            outcomes[i].failure = committed.ErrorText();
+        if (!kept) {
+            outcomes[i].failure = kept.ErrorText();
             continue;
         }
-        committedAny = true;
+        keys.push_back(_entries[i].key);
+        committing.push_back(i);
     }
-    if (committedAny)
-        if (auto synced = PrefIO::SyncFolder(); !synced)
-            for (Outcome& outcome : outcomes)
-                if (outcome.failure.empty()) outcome.failure = synced.ErrorText();
+    std::vector<eng::Status> committed = PrefIO::CommitFiles(keys);
+    for (size_t j = 0; j < committing.size(); ++j)
+        if (!committed[j]) outcomes[committing[j]].failure = committed[j].ErrorText();
     return outcomes;
 }

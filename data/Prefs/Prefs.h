@@ -13,6 +13,8 @@ public:
     static bool IsInitialized() { return _isInitialized; }
 
     template <class T> static T* Get() { return PrefSystem::Get<T>(); }
+    /// The record, or nullptr before the records are loaded (screens built before start-up or by tests).
+    template <class T> static T* TryGet() { return _isInitialized ? Get<T>() : nullptr; }
     static void OnChanged(const std::string& key) { PrefSystem::OnChanged(key); }
     static void SaveAll(bool forceSave) { PrefSystem::SaveAll(forceSave); }
     static void Save(const std::string& key, bool forceSave) { PrefSystem::Save(key, forceSave); }

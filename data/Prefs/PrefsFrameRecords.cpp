@@ -19,7 +19,7 @@ namespace {
 
 /// The record while the save library runs, else null (Prefs::Get would log for every frame-level read).
 template <class T> T* Record() {
-    return Prefs::IsInitialized() ? Prefs::Get<T>() : nullptr;
+    return Prefs::TryGet<T>();
 }
 
 /// A write that cannot reach the records would be lost without a trace otherwise.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fmt/format.h>
 #include <functional>
 #include <mutex>
@@ -237,6 +238,45 @@ std::string Files::TempNameFor(std::string_view name) {
     return fmt::format(".{}.tmp", name);
 }
 
+std::vector<std::string> Files::RemoveStaleTemporaries() {
+    std::vector<std::string> removed;
+    const std::filesystem::path root = DataFolder();
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // Only the exact form TempNameFor makes: ".<name>.tmp" as a regular file.
+        if (name.size() <= 5 || name.front() != '.' || !name.ends_with(".tmp")) continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        if (::unlink(it->path().c_str()) == 0)
+            removed.push_back(std::filesystem::relative(it->path(), root, typeError).string());
+    }
+    return removed;
+}
+
+std::vector<std::string> Files::RecoverInterruptedCommit() {
+    std::vector<std::string> committed;
+    FileFolder root;
+    auto list = root.ReadText(COMMIT_LIST);
+    if (!list) return committed;
+    size_t start = 0;
+    const std::string& text = list.Value();
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string name = text.substr(start, end - start);
+        start = end + 1;
+        if (!IsPlainName(name) || name == COMMIT_LIST) continue;
+        auto staged = root.Exists(TempNameFor(name));
+        // A name without its staged file was renamed before the crash.
+        if (staged.Ok() && staged.Value() && root.CommitStaged(name)) committed.push_back(name);
+    }
+    if (root.SyncFolder()) root.Delete(COMMIT_LIST);
+    root.SyncFolder();
+    return committed;
+}
+
 std::string FileFolder::Path() const {
     std::string root = Files::DataFolder();
     return _relative.empty() ? root : root + "/" + _relative;
@@ -319,6 +359,41 @@ void FileFolder::DiscardStaged(std::string_view name) const {
     std::string folder = Path();
     std::lock_guard lock(StripeFor(folder + "/" + std::string(name)));
     ::unlink((folder + "/" + Files::TempNameFor(name)).c_str());
+}
+
+std::vector<Status> FileFolder::CommitStagedSet(const std::vector<std::string>& names) const {
+    std::vector<Status> results(names.size());
+    if (names.empty()) return results;
+    // One rename is atomic by itself.
+    if (names.size() == 1) {
+        if (Status committed = CommitStaged(names[0]); !committed)
+            results[0] = committed;
+        else
+            results[0] = SyncFolder();
+        return results;
+    }
+    std::string list;
+    for (const std::string& name : names)
+        list += name + "\n";
+    // The list is complete on disk before the first rename; the staged files were synced when written.
+    if (Status listed = WriteAtomic(Files::COMMIT_LIST, list); !listed) {
+        for (size_t i = 0; i < names.size(); ++i) {
+            DiscardStaged(names[i]);
+            results[i] = listed;
+        }
+        return results;
+    }
+    for (size_t i = 0; i < names.size(); ++i)
+        results[i] = CommitStaged(names[i]);
+    Status synced = SyncFolder();
+    // The list goes only once the renames are durable, and its removal is synced before the next set stages
+    // files that an old list would otherwise name.
+    if (synced) synced = Delete(Files::COMMIT_LIST);
+    if (synced) synced = SyncFolder();
+    if (!synced)
+        for (Status& result : results)
+            if (result) result = synced;
+    return results;
 }
 
 Status FileFolder::SyncFolder() const {

@@ -40,6 +40,10 @@ public:
     Status CommitStaged(std::string_view name) const;
     /// Removes a staged temporary that will not be committed.
     void DiscardStaged(std::string_view name) const;
+    /// Commits several staged files as one set: their names are first written to a commit list, so a crash
+    /// between two renames is completed at the next start (RecoverInterruptedCommit) and the folder never
+    /// keeps new files of the set beside old ones. The folder is synced. One status per name.
+    std::vector<Status> CommitStagedSet(const std::vector<std::string>& names) const;
     /// Makes the renames and deletions done in this folder durable.
     Status SyncFolder() const;
     /// Removes the file; a file that is already missing is not an error.
@@ -73,6 +77,15 @@ public:
     static bool IsPlainName(std::string_view name);
     /// The temporary file name WriteAtomic uses for a target (a crash can leave it behind; it is never read).
     static std::string TempNameFor(std::string_view name);
+    /// Removes the temporary files a crash left in the data folder (and its sub-folders) mid-write; they are
+    /// never read, and a record that is not saved again would keep them forever. Call at start, before any
+    /// writer runs. Returns the names removed (relative to the data folder).
+    static std::vector<std::string> RemoveStaleTemporaries();
+    /// Completes a set commit of the data folder that a crash cut off: the staged files its commit list names
+    /// are renamed into place. Call at start, before RemoveStaleTemporaries. Returns the names committed.
+    static std::vector<std::string> RecoverInterruptedCommit();
+    /// The commit list's file name.
+    static constexpr std::string_view COMMIT_LIST = "commit.pending";
 
     static Result<bool> Exists(std::string_view name) { return FileFolder().Exists(name); }
     static Result<std::vector<uint8_t>> ReadAll(std::string_view name) { return FileFolder().ReadAll(name); }

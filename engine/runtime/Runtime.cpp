@@ -153,6 +153,10 @@ bool Runtime::Init() {
         return false;
     }
     if (_options.logToFile) Log::SetFile(Files::DataFolder() + "/game.log");
+    for (const std::string& name : Files::RecoverInterruptedCommit())
+        Log::InfoF("[Files] {} put in place: the save that wrote it was cut off between its files", name);
+    for (const std::string& name : Files::RemoveStaleTemporaries())
+        Log::InfoF("[Files] removed {}, left by a write that was cut off", name);
 
     // Enough workers that the pages of a label's atlases (three for the first screen) decode side by side.
     _pool = std::make_unique<WorkerPool>(WORKER_THREADS);

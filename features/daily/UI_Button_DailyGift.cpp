@@ -11,7 +11,7 @@
 bool UI_Button_DailyGift::Initialize() {
     if (!UI_Button::Initialize()) return false;
     _alertTr = Utilities::FindChild(GetGameObject(), "alert");
-    if (DailyGiftPrefs* prefs = Prefs::IsInitialized() ? Prefs::Get<DailyGiftPrefs>() : nullptr) {
+    if (DailyGiftPrefs* prefs = Prefs::TryGet<DailyGiftPrefs>()) {
         prefs->OnDataUpdate.Remove(this, &UI_Button_DailyGift::CheckAlert);
         prefs->OnDataUpdate.Add(this, &UI_Button_DailyGift::CheckAlert);
     }
@@ -37,7 +37,7 @@ void UI_Button_DailyGift::OnDestroy() {
 }
 
 void UI_Button_DailyGift::CheckAlert() {
-    DailyGiftPrefs* prefs = Prefs::IsInitialized() ? Prefs::Get<DailyGiftPrefs>() : nullptr;
+    DailyGiftPrefs* prefs = Prefs::TryGet<DailyGiftPrefs>();
     if (_alertTr) _alertTr->SetActive(prefs && prefs->CanReceive(Key(), true));
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 MiniBoardEventPrefs* Record() {
-    return Prefs::IsInitialized() ? Prefs::Get<MiniBoardEventPrefs>() : nullptr;
+    return Prefs::TryGet<MiniBoardEventPrefs>();
 }
 
 } // namespace

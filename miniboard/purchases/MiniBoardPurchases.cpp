@@ -35,7 +35,7 @@ const std::string_view PARADE_SKUS[] = {IAP_SKU::MINI_FESTIVAL_1, IAP_SKU::MINI_
                                         IAP_SKU::MINI_FESTIVAL_5};
 
 MiniBoardEventPrefs* Record() {
-    return Prefs::IsInitialized() ? Prefs::Get<MiniBoardEventPrefs>() : nullptr;
+    return Prefs::TryGet<MiniBoardEventPrefs>();
 }
 
 /// A paid row of the sku the purchase pays for when the track is not at it: the first one not claimed yet,
@@ -126,17 +126,17 @@ bool MiniBoardPurchases::CanBuyPackage(MiniBoardEventType type, MiniBoardPackage
 }
 
 void MiniBoardPurchases::MarkPurchaseEvent(const std::string& sku, MiniBoardEventType type) {
-    if (SimplePrefs* prefs = Prefs::IsInitialized() ? Prefs::Get<SimplePrefs>() : nullptr)
+    if (SimplePrefs* prefs = Prefs::TryGet<SimplePrefs>())
         prefs->Set(EVENT_KEY_PREFIX + sku, Enums::ToString(type));
 }
 
 void MiniBoardPurchases::ClearPurchaseEvent(const std::string& sku) {
-    if (SimplePrefs* prefs = Prefs::IsInitialized() ? Prefs::Get<SimplePrefs>() : nullptr)
+    if (SimplePrefs* prefs = Prefs::TryGet<SimplePrefs>())
         prefs->DeleteKey(EVENT_KEY_PREFIX + sku);
 }
 
 MiniBoardEventType MiniBoardPurchases::PurchaseEvent(const std::string& sku) {
-    const SimplePrefs* prefs = Prefs::IsInitialized() ? Prefs::Get<SimplePrefs>() : nullptr;
+    const SimplePrefs* prefs = Prefs::TryGet<SimplePrefs>();
     if (prefs) {
         const std::optional<MiniBoardEventType> marked =
             Enums::FromName<MiniBoardEventType>(prefs->Get(EVENT_KEY_PREFIX + sku, ""), false);

@@ -93,7 +93,7 @@ bool UI_MiniBoard_Board::Initialize() {
 }
 
 MiniBoardEventPrefs* UI_MiniBoard_Board::EventPrefs() {
-    return Prefs::IsInitialized() ? Prefs::Get<MiniBoardEventPrefs>() : nullptr;
+    return Prefs::TryGet<MiniBoardEventPrefs>();
 }
 
 void UI_MiniBoard_Board::SetCanvas() {

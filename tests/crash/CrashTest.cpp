@@ -8,6 +8,7 @@
 //
 //   crash_test --game build/app/quillhaven [--kills 36] [--seconds 60] [--seed 7] [--kill-after 0.3 1.6]
 //              [--figures FILE] [--keep]
+//   crash_test --check DATA_FOLDER      (reads a kept run's folder and prints what the checks find)
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,7 @@ struct Options {
     double killAfterMin = 0.3, killAfterMax = 1.6;
     std::string figures;
     bool keep = false;
+    std::string check; // a kept data folder to read and check, instead of a run
 };
 
 /// Reference-space centre of a board cell (the board's grid as drawn at 1080x1920).
@@ -66,7 +68,7 @@ std::string SessionScript(std::mt19937& random) {
     std::ostringstream script;
     script << "# busy session for the crash test\nwait 1.5\n";
     std::uniform_int_distribution<int> column(0, 6), row(2, 8), pick(0, 9);
-    for (int block = 0; block < 600; ++block) {
+    for (int block = 0; block < 3000; ++block) {
         const auto [gx, gy] = CellPoint(column(random), 3 + pick(random) % 2);
         script << "tap " << gx << ' ' << gy << "\nwait 0.1\ntap " << gx << ' ' << gy << "\nwait 0.1\n";
         const int x = column(random), y = row(random);
@@ -100,6 +102,7 @@ struct DiskState {
     std::vector<std::string> errors;
     int64_t progress = 0; // grows with every saved action
     std::multiset<std::string> items;
+    bool completedCutOffSave = false; // the kill fell between the renames of a save, completed as at start
 };
 
 int64_t Counted(const ActionLogPrefs& log, GameActionType type) {
@@ -116,6 +119,8 @@ std::string ItemKey(int group, int value) {
 DiskState ReadDisk(const std::string& folder, bool consistent) {
     DiskState state;
     eng::Files::SetDataFolder(folder);
+    // What the game does first at start; only where no process writes.
+    if (consistent) state.completedCutOffSave = !eng::Files::RecoverInterruptedCommit().empty();
     eng::LogCapture logs;
     state.complete = true;
     for (const std::string& key : PrefSystem::PrefKeys())
@@ -171,7 +176,8 @@ DiskState ReadDisk(const std::string& folder, bool consistent) {
                                    start->itemData->value == item.value;
             if (!fromStart && !log->IsRegisteredItem(item.group, item.value))
                 state.errors.push_back(fmt::format(
-                    "item {}_{} on the board was never counted in the action log", item.group, item.value));
+                    "item {}_{} on the board at {},{} was never counted in the action log", item.group,
+                    item.value, x, y));
         }
     for (const std::string& entry : storage->Entries()) {
         const std::shared_ptr<ItemData> stored = ItemStoragePrefs::ItemOf(entry);
@@ -211,8 +217,9 @@ pid_t StartGame(const Options& options, const std::string& folder, const std::st
         dup2(fileno(out), STDOUT_FILENO);
         dup2(fileno(out), STDERR_FILENO);
     }
-    execl(options.game.c_str(), options.game.c_str(), "--headless", "--data-dir", folder.c_str(), "--script",
-          script.c_str(), static_cast<char*>(nullptr));
+    // Past the tutorials: the random session plays the board freely instead of under the first spotlight.
+    execl(options.game.c_str(), options.game.c_str(), "--headless", "--past-tutorials", "--data-dir",
+          folder.c_str(), "--script", script.c_str(), static_cast<char*>(nullptr));
     std::perror("exec");
     _exit(127);
 }
@@ -236,9 +243,12 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.figures = value();
         else if (arg == "--keep")
             options.keep = true;
+        else if (arg == "--check")
+            options.check = value();
         else
             return false;
     }
+    if (!options.check.empty()) return true;
     return !options.game.empty() && options.kills > 0 && options.killAfterMin > 0 &&
            options.killAfterMax > options.killAfterMin;
 }
@@ -249,10 +259,20 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: crash_test --game BINARY [--kills N] [--seconds S] [--seed N] "
-                             "[--kill-after MIN MAX] [--figures FILE] [--keep]\n");
+                             "[--kill-after MIN MAX] [--figures FILE] [--keep]\n"
+                             "       crash_test --check DATA_FOLDER\n");
         return 2;
     }
     eng::Log::SetConsole(false);
+    if (!options.check.empty()) {
+        // A kept run's folder, read as after a kill.
+        const DiskState state = ReadDisk(options.check, true);
+        for (const std::string& error : state.errors) std::printf("FAILED: %s\n", error.c_str());
+        for (const std::string& item : state.items) std::printf("%s\n", item.c_str());
+        std::printf("%s, progress %lld\n", state.complete ? "complete" : "incomplete",
+                    static_cast<long long>(state.progress));
+        return state.errors.empty() ? 0 : 1;
+    }
     std::string pattern = (fs::temp_directory_path() / "qh-crash-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return 2;
     const std::string root = pattern, folder = root + "/data", script = root + "/session.txt";
@@ -264,7 +284,7 @@ int main(int argc, char** argv) {
     auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
     std::uniform_real_distribution<double> killAfter(options.killAfterMin, options.killAfterMax);
     std::vector<std::string> failures;
-    int kills = 0, terminations = 0, cleanExits = 0, runs = 0, checks = 0, savesSeen = 0;
+    int kills = 0, terminations = 0, cleanExits = 0, runs = 0, checks = 0, savesSeen = 0, completed = 0;
     int64_t bestSeen = 0;
     std::string lastRunLog;
 
@@ -322,6 +342,7 @@ int main(int argc, char** argv) {
 
         const DiskState after = ReadDisk(folder, true);
         checks += 3;
+        if (after.completedCutOffSave) ++completed;
         for (const std::string& error : after.errors)
             failures.push_back(fmt::format("after run {}: {}", runs, error));
         if (bestSeen > 0 && !after.complete)
@@ -346,8 +367,9 @@ int main(int argc, char** argv) {
 
     const std::string figures = fmt::format(
         "crash test: {} kills survived, {} quits on SIGTERM, {} clean exits, {} runs, {} checks made, "
-        "{} saves seen on disk, progress {} at the end, {:.1f} s",
-        kills, terminations, cleanExits, runs, checks, savesSeen, bestSeen, elapsed());
+        "{} saves seen on disk, {} saves cut off between their files and completed, progress {} at the end, "
+        "{:.1f} s",
+        kills, terminations, cleanExits, runs, checks, savesSeen, completed, bestSeen, elapsed());
     for (const std::string& failure : failures)
         std::printf("FAILED: %s\n", failure.c_str());
     std::printf("%s\n", figures.c_str());

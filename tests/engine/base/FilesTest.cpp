@@ -1,6 +1,7 @@
 #include "engine/base/Files.h"
 #include "TempDataFolder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +115,59 @@ TEST(Files, AtomicReplaceLeavesNoTemporaryAndKeepsOldContentAfterACrash) {
     ASSERT_TRUE(Files::WriteAtomic("CurrencyPrefs.dat", "new").Ok());
     EXPECT_EQ(Files::ReadText("CurrencyPrefs.dat").Value(), "new");
     EXPECT_FALSE(fs::exists(temp));
+}
+
+TEST(Files, StartUpRemovesOnlyTheTemporariesACrashLeft) {
+    test::TempDataFolder folder;
+    const fs::path root = folder.Path();
+    fs::create_directories(root / "analytics");
+    WriteRaw(root / Files::TempNameFor("CurrencyPrefs.dat"), "cut sh");
+    WriteRaw(root / "analytics" / Files::TempNameFor("events.json"), "{");
+    // Kept: the records themselves, names that only look alike, and a folder of the temporary's form.
+    for (const char* name : {"CurrencyPrefs.dat", "notes.tmp", ".hidden", ".tmp"}) WriteRaw(root / name, "x");
+    fs::create_directory(root / Files::TempNameFor("p.dat"));
+
+    std::vector<std::string> removed = Files::RemoveStaleTemporaries();
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<std::string>{".CurrencyPrefs.dat.tmp", "analytics/.events.json.tmp"}));
+    for (const char* name : {"CurrencyPrefs.dat", "notes.tmp", ".hidden", ".tmp", ".p.dat.tmp"})
+        EXPECT_TRUE(fs::exists(root / name)) << name;
+}
+
+TEST(Files, ASetCommitLeavesNoListAndACutOffOneIsCompletedAtStart) {
+    test::TempDataFolder folder;
+    const fs::path root = folder.Path();
+    FileFolder data;
+    auto stage = [&](const std::string& name, const std::string& text) {
+        ASSERT_TRUE(data.WriteStaged(name, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()))
+                        .Ok());
+    };
+    for (const char* name : {"a.dat", "b.dat", "c.dat"}) ASSERT_TRUE(Files::WriteAtomic(name, "old").Ok());
+
+    // A whole set: every file new, neither the list nor a temporary left.
+    for (const char* name : {"a.dat", "b.dat"}) stage(name, "one");
+    for (const Status& result : data.CommitStagedSet({"a.dat", "b.dat"})) EXPECT_TRUE(result.Ok());
+    EXPECT_EQ(Files::ReadText("a.dat").Value(), "one");
+    EXPECT_EQ(Files::ReadText("b.dat").Value(), "one");
+    EXPECT_FALSE(fs::exists(root / std::string(Files::COMMIT_LIST)));
+    EXPECT_TRUE(Files::RemoveStaleTemporaries().empty());
+
+    // A crash after the list and the first rename: the start puts the rest in place. A name that is not
+    // plain, or whose staged file is gone, is passed over.
+    for (const char* name : {"a.dat", "b.dat", "c.dat"}) stage(name, "two");
+    ASSERT_TRUE(Files::WriteAtomic(Files::COMMIT_LIST, "a.dat\nb.dat\n../x\n\nc.dat\nd.dat\n").Ok());
+    ASSERT_TRUE(data.CommitStaged("a.dat").Ok());
+    EXPECT_EQ(Files::RecoverInterruptedCommit(), (std::vector<std::string>{"b.dat", "c.dat"}));
+    for (const char* name : {"a.dat", "b.dat", "c.dat"}) EXPECT_EQ(Files::ReadText(name).Value(), "two") << name;
+    EXPECT_FALSE(fs::exists(root / std::string(Files::COMMIT_LIST)));
+    EXPECT_TRUE(Files::RecoverInterruptedCommit().empty()) << "nothing is left to complete";
+
+    // A list that cannot be written: nothing is renamed and the staged files are dropped.
+    for (const char* name : {"a.dat", "b.dat"}) stage(name, "three");
+    fs::create_directory(root / Files::TempNameFor(std::string(Files::COMMIT_LIST)));
+    for (const Status& result : data.CommitStagedSet({"a.dat", "b.dat"})) EXPECT_FALSE(result.Ok());
+    EXPECT_EQ(Files::ReadText("a.dat").Value(), "two");
+    EXPECT_FALSE(fs::exists(root / Files::TempNameFor("a.dat")));
 }
 
 TEST(Files, FailedWriteKeepsTheOldFile) {
