@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -62,13 +64,70 @@ int Progress(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(data)->abort.load() ? 1 : 0;
 }
 
+/// libcurl's calls, looked up when the first HTTP client starts: the library and the many it pulls in are
+/// not loaded while the game starts, before its first frame.
+struct CurlApi {
+    CURLcode (*globalInit)(long);
+    CURL* (*easyInit)();
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...);
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...);
+    void (*easyCleanup)(CURL*);
+    const char* (*easyStrerror)(CURLcode);
+    CURLM* (*multiInit)();
+    CURLMcode (*multiAddHandle)(CURLM*, CURL*);
+    CURLMcode (*multiRemoveHandle)(CURLM*, CURL*);
+    CURLMcode (*multiPerform)(CURLM*, int*);
+    CURLMsg* (*multiInfoRead)(CURLM*, int*);
+    CURLMcode (*multiPoll)(CURLM*, curl_waitfd[], unsigned int, int, int*);
+    CURLMcode (*multiWakeup)(CURLM*);
+    CURLMcode (*multiCleanup)(CURLM*);
+};
+
+constexpr const char* LIBCURL = "libcurl.so.4";
+
+/// Loaded and initialised once, on first use; null (and logged once) when the library cannot be loaded.
+const CurlApi* Curl() {
+    static const CurlApi* api = []() -> const CurlApi* {
+        void* library = dlopen(LIBCURL, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            Log::ErrorF("[HttpClient] {} cannot be loaded: {}", LIBCURL, dlerror());
+            return nullptr;
+        }
+        static CurlApi loaded{};
+        bool found = true;
+        auto bind = [&](auto& call, const char* name) {
+            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
+            found = found && call;
+        };
+        bind(loaded.globalInit, "curl_global_init");
+        bind(loaded.easyInit, "curl_easy_init");
+        bind(loaded.easySetopt, "curl_easy_setopt");
+        bind(loaded.easyGetinfo, "curl_easy_getinfo");
+        bind(loaded.easyCleanup, "curl_easy_cleanup");
+        bind(loaded.easyStrerror, "curl_easy_strerror");
+        bind(loaded.multiInit, "curl_multi_init");
+        bind(loaded.multiAddHandle, "curl_multi_add_handle");
+        bind(loaded.multiRemoveHandle, "curl_multi_remove_handle");
+        bind(loaded.multiPerform, "curl_multi_perform");
+        bind(loaded.multiInfoRead, "curl_multi_info_read");
+        bind(loaded.multiPoll, "curl_multi_poll");
+        bind(loaded.multiWakeup, "curl_multi_wakeup");
+        bind(loaded.multiCleanup, "curl_multi_cleanup");
+        if (!found) {
+            Log::ErrorF("[HttpClient] {} lacks calls the client needs", LIBCURL);
+            return nullptr;
+        }
+        loaded.globalInit(CURL_GLOBAL_DEFAULT);
+        return &loaded;
+    }();
+    return api;
+}
+
 /// The worker thread and its multi handle. Shared with the request handles, which wake it on abort.
 class CurlWorker {
 public:
-    CurlWorker() {
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        _multi = curl_multi_init();
+    CurlWorker() : _curl(Curl()) {
+        _multi = _curl ? _curl->multiInit() : nullptr;
         if (_multi) _thread = std::thread([this] { Loop(); });
     }
     ~CurlWorker() { Stop(); }
@@ -79,13 +138,13 @@ public:
         std::lock_guard lock(_mutex);
         if (!_multi || _stopping) return false;
         _pending.push_back(std::move(transfer));
-        curl_multi_wakeup(_multi);
+        _curl->multiWakeup(_multi);
         return true;
     }
 
     void Wake() {
         std::lock_guard lock(_mutex);
-        if (_multi && !_stopping) curl_multi_wakeup(_multi);
+        if (_multi && !_stopping) _curl->multiWakeup(_multi);
     }
 
     void Stop() {
@@ -93,14 +152,14 @@ public:
             std::lock_guard lock(_mutex);
             if (_stopping) return;
             _stopping = true;
-            if (_multi) curl_multi_wakeup(_multi);
+            if (_multi) _curl->multiWakeup(_multi);
         }
         if (_thread.joinable()) _thread.join();
         std::lock_guard lock(_mutex);
         for (auto& transfer : _pending)
             transfer->Finish(HttpResult::ConnectionError, 0, "the HTTP client was shut down");
         _pending.clear();
-        if (_multi) curl_multi_cleanup(_multi);
+        if (_multi) _curl->multiCleanup(_multi);
         _multi = nullptr;
     }
 
@@ -118,9 +177,9 @@ private:
                 if (Begin(*transfer)) active.push_back(std::move(transfer));
 
             int running = 0;
-            curl_multi_perform(_multi, &running);
+            _curl->multiPerform(_multi, &running);
             int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(_multi, &left)) {
+            while (CURLMsg* message = _curl->multiInfoRead(_multi, &left)) {
                 if (message->msg != CURLMSG_DONE) continue;
                 for (auto it = active.begin(); it != active.end(); ++it) {
                     if ((*it)->easy != message->easy_handle) continue;
@@ -134,7 +193,7 @@ private:
                 End(*transfer, HttpResult::ConnectionError, 0, "aborted");
                 return true;
             });
-            curl_multi_poll(_multi, nullptr, 0, active.empty() ? 1000 : 100, nullptr);
+            _curl->multiPoll(_multi, nullptr, 0, active.empty() ? 1000 : 100, nullptr);
         }
         for (auto& transfer : active)
             End(*transfer, HttpResult::ConnectionError, 0, "the HTTP client was shut down");
@@ -145,29 +204,29 @@ private:
             t.Finish(HttpResult::ConnectionError, 0, "aborted");
             return false;
         }
-        t.easy = curl_easy_init();
+        t.easy = _curl->easyInit();
         if (!t.easy) {
             t.Finish(HttpResult::ConnectionError, 0, "could not create the request");
             return false;
         }
         CURL* e = t.easy;
-        curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
-        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT, t.timeoutSeconds);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        _curl->easySetopt(e, CURLOPT_URL, t.url.c_str());
+        _curl->easySetopt(e, CURLOPT_NOBODY, 1L);
+        _curl->easySetopt(e, CURLOPT_TIMEOUT, t.timeoutSeconds);
+        _curl->easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+        _curl->easySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        _curl->easySetopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+        _curl->easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        _curl->easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
         // The device's own loopback never goes through a proxy.
-        curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Discard);
-        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Progress);
-        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-        if (curl_multi_add_handle(_multi, e) != CURLM_OK) {
-            curl_easy_cleanup(e);
+        _curl->easySetopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+        _curl->easySetopt(e, CURLOPT_WRITEFUNCTION, &Discard);
+        _curl->easySetopt(e, CURLOPT_NOPROGRESS, 0L);
+        _curl->easySetopt(e, CURLOPT_XFERINFOFUNCTION, &Progress);
+        _curl->easySetopt(e, CURLOPT_XFERINFODATA, &t);
+        _curl->easySetopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+        if (_curl->multiAddHandle(_multi, e) != CURLM_OK) {
+            _curl->easyCleanup(e);
             t.easy = nullptr;
             t.Finish(HttpResult::ConnectionError, 0, "could not start the request");
             return false;
@@ -177,7 +236,7 @@ private:
 
     void Complete(Transfer& t, CURLcode code) {
         long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        _curl->easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         if (code == CURLE_OK && status >= 400) {
             End(t, HttpResult::ProtocolError, int(status), fmt::format("HTTP status {}", status));
         } else if (code == CURLE_OK) {
@@ -185,18 +244,19 @@ private:
         } else if (code == CURLE_ABORTED_BY_CALLBACK) {
             End(t, HttpResult::ConnectionError, int(status), "aborted");
         } else {
-            std::string text = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+            std::string text = t.errorBuffer[0] ? t.errorBuffer : _curl->easyStrerror(code);
             End(t, Classify(code), int(status), std::move(text));
         }
     }
 
     void End(Transfer& t, HttpResult result, int status, std::string text) {
-        curl_multi_remove_handle(_multi, t.easy);
-        curl_easy_cleanup(t.easy);
+        _curl->multiRemoveHandle(_multi, t.easy);
+        _curl->easyCleanup(t.easy);
         t.easy = nullptr;
         t.Finish(result, status, std::move(text));
     }
 
+    const CurlApi* _curl;
     std::mutex _mutex;
     CURLM* _multi = nullptr;
     bool _stopping = false;

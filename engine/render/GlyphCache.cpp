@@ -37,7 +37,7 @@ bool GlyphCache::Place(int w, int h, int& page, int& x, int& y) {
             p.shelfHeight = 0;
             p.cursorX = 0;
         }
-        if (p.shelfY + h > PAGE_SIZE) continue;
+        if (p.shelfY + h > p.height) continue;
         page = int(i);
         x = p.cursorX;
         y = p.shelfY;
@@ -46,15 +46,16 @@ bool GlyphCache::Place(int w, int h, int& page, int& x, int& y) {
         return true;
     }
     if (int(_pages.size()) >= MAX_PAGES) return false;
-    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                             PAGE_SIZE, PAGE_SIZE);
+    const int height = _pages.empty() && h <= FIRST_PAGE_HEIGHT ? FIRST_PAGE_HEIGHT : PAGE_SIZE;
+    SDL_Texture* texture =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, PAGE_SIZE, height);
     if (!texture) {
         Log::ErrorF("Glyph cache: cannot create a page: {}", SDL_GetError());
         return false;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    _pages.push_back({texture, 0, 0, 0});
+    _pages.push_back({texture, height, 0, 0, 0});
     Texture::NoteChange();
     return Place(w, h, page, x, y);
 }

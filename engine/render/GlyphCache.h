@@ -11,8 +11,12 @@ namespace eng {
 
 class GlyphCache {
 public:
+    /// Pages are this wide; all but the first are square.
     static constexpr int PAGE_SIZE = 1024;
-    static constexpr int MAX_PAGES = 4;
+    /// The first page is this tall: the few dozen glyphs of a screen fit, and a page's pixels are held by the
+    /// graphics driver from its creation whether used or not.
+    static constexpr int FIRST_PAGE_HEIGHT = 256;
+    static constexpr int MAX_PAGES = 5;
 
     /// Where a glyph sits: page, pixels in the page, and its top-left offset from the pen on the baseline (y
     /// up). A blank glyph has w == 0.
@@ -33,6 +37,7 @@ public:
     const Entry* Get(FontLibrary& fonts, FontFace face, int pixelSize, char32_t cp);
     SDL_Texture* Page(int index) const { return _pages[index].texture; }
     int PageCount() const { return int(_pages.size()); }
+    int PageHeight(int index) const { return _pages[index].height; }
     int Generation() const { return _generation; }
     size_t Size() const { return _entries.size(); }
     void Clear();
@@ -40,6 +45,7 @@ public:
 private:
     struct PageState {
         SDL_Texture* texture = nullptr;
+        int height = 0;
         int shelfY = 0;
         int shelfHeight = 0;
         int cursorX = 0;

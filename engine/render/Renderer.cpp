@@ -847,7 +847,7 @@ void Renderer::DrawText(const TextLayout& layout, const TextDraw& placement) {
     auto toScreen = [&](Vec2 p) {
         return placement.origin + pivot + Rotate((p - pivot) * placement.scale, cs, sn);
     };
-    const float inv = 1.0f / GlyphCache::PAGE_SIZE;
+    const float invWidth = 1.0f / GlyphCache::PAGE_SIZE;
 
     // Passes: the shadow, then the outline copies, then the glyphs themselves (the last pass).
     struct Pass {
@@ -870,6 +870,7 @@ void Renderer::DrawText(const TextLayout& layout, const TextDraw& placement) {
         Vec2 shift = pass.shift;
         for (int page = 0; page < _glyphs->PageCount(); ++page) {
             if (!(pageMask & (1 << page))) continue;
+            const float invHeight = 1.0f / float(_glyphs->PageHeight(page));
             _textVertices.clear();
             for (const GlyphQuad& g : glyphs) {
                 const GlyphCache::Entry* e = _glyphs->Get(fonts, g.face, g.pixelSize, g.codepoint);
@@ -882,8 +883,8 @@ void Renderer::DrawText(const TextLayout& layout, const TextDraw& placement) {
                 Color c = pass.solid ? pass.color * Color(1, 1, 1, g.color.a * placement.tint.a)
                                      : g.color * placement.tint;
                 SDL_Color sc = ToSdl(c);
-                float u0 = e->src.x * inv, u1 = (e->src.x + e->src.w) * inv;
-                float v0 = e->src.y * inv, v1 = (e->src.y + e->src.h) * inv;
+                float u0 = e->src.x * invWidth, u1 = (e->src.x + e->src.w) * invWidth;
+                float v0 = e->src.y * invHeight, v1 = (e->src.y + e->src.h) * invHeight;
                 const Vec2 corners[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
                 const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
                 for (int k = 0; k < 4; ++k) {

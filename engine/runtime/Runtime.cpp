@@ -1,5 +1,6 @@
 #include "engine/runtime/Runtime.h"
 
+#include <malloc.h>
 #include <SDL.h>
 
 #include <chrono>
@@ -158,6 +159,13 @@ bool Runtime::Init() {
     for (const std::string& name : Files::RemoveStaleTemporaries())
         Log::InfoF("[Files] removed {}, left by a write that was cut off", name);
 
+    // Before any thread starts: decoded images and textures are large blocks that live a while or briefly;
+    // mapped on their own, each goes back to the system when freed instead of staying in a per-thread heap.
+    // The heap's free top is given back beyond twice that, so small blocks freed and made again each frame
+    // do not move it back and forth.
+    mallopt(M_ARENA_MAX, MALLOC_ARENAS);
+    mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK_BYTES);
+    mallopt(M_TRIM_THRESHOLD, 2 * LARGE_BLOCK_BYTES);
     // Enough workers that the pages of a label's atlases (three for the first screen) decode side by side.
     _pool = std::make_unique<WorkerPool>(WORKER_THREADS);
     _scheduler = std::make_unique<TaskScheduler>(_pool.get(), &MainThreadQueue::Default());

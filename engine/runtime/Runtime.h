@@ -111,6 +111,10 @@ private:
     static constexpr double CHECK_INTERVAL = 0.5;
     /// Threads of the worker pool that tasks and asset reads run on.
     static constexpr int WORKER_THREADS = 4;
+    /// Heaps the allocator keeps for all threads together: each further one holds freed memory of its own.
+    static constexpr int MALLOC_ARENAS = 2;
+    /// Blocks from this size up are mapped on their own and unmapped when freed.
+    static constexpr int LARGE_BLOCK_BYTES = 1 << 20;
     int RunScript();
 
     RuntimeOptions _options;

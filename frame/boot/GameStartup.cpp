@@ -161,15 +161,28 @@ bool GameStartup::LoadBootScene() {
         return false;
     }
     if (!eng::Assets::IsReady()) eng::Assets::Initialize();
-    // The splash art and the scene's prefabs must be there when the boot scene is built, before the first
-    // frame draws it; the label's clips and skeletons load over the next frames (the resource manager waits
-    // for the whole label before anything plays them).
-    std::shared_ptr<eng::AssetOperation> base = eng::Assets::LoadLabel(BASE_LABEL);
-    while (base && !base->IsDone() && !eng::Assets::ScreenAssetsLoaded(BASE_LABEL))
-        eng::Assets::Update();
-    if (base && base->IsDone() && !base->Succeeded())
-        eng::Log::ErrorF("[Boot] the label '{}' did not load", BASE_LABEL);
-    return eng::SceneManager::LoadSceneAsync(MainInitializer::BOOT_SCENE) != nullptr;
+    std::shared_ptr<eng::AsyncOperation> scene =
+        eng::SceneManager::LoadSceneAsync(MainInitializer::BOOT_SCENE);
+    if (!scene) return false;
+    // The first frame shows the window at once and draws nothing of the scene, which is built two frames
+    // later. Right after that frame the splash art and the scene's prefabs are made ready (their atlases
+    // decode on the workers meanwhile), and the scene waits for them; the label's clips and skeletons load
+    // over the next frames (the resource manager waits for the whole label before anything plays them).
+    scene->SetAllowSceneActivation(false);
+    eng::Engine* engine = eng::Engine::Current();
+    auto handler = std::make_shared<int>(0);
+    *handler = engine->AddPhaseHandler(eng::FramePhase::EndOfFrame, [engine, scene, handler] {
+        // Removing the handler destroys this closure: what it holds is copied out first.
+        std::shared_ptr<eng::AsyncOperation> bootScene = scene;
+        engine->RemovePhaseHandler(*handler);
+        std::shared_ptr<eng::AssetOperation> base = eng::Assets::LoadLabel(BASE_LABEL);
+        while (base && !base->IsDone() && !eng::Assets::ScreenAssetsLoaded(BASE_LABEL))
+            eng::Assets::Update();
+        if (base && base->IsDone() && !base->Succeeded())
+            eng::Log::ErrorF("[Boot] the label '{}' did not load", BASE_LABEL);
+        bootScene->SetAllowSceneActivation(true);
+    });
+    return true;
 }
 
 void GameStartup::SettleLookupsEachFrame(eng::Engine& engine) {

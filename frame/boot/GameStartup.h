@@ -14,8 +14,9 @@ public:
     /// its ad and preference-store hooks), the scene files and the interim board scene. Calling it again is
     /// harmless.
     static void RegisterTypes();
-    /// Reads the asset catalogue and loads the base label first, since the boot scene's art is in it; then
-    /// loads the boot scene alone. False when the boot scene is not registered.
+    /// Reads the asset catalogue and loads the boot scene alone; the scene is built once the base label's
+    /// screen assets (its art and prefabs) are loaded, which starts after the first frame. False when the
+    /// boot scene is not registered.
     static bool LoadBootScene();
     /// For stepped (headless) runs: every frame first waits for the advertising-id lookups started so far,
     /// so their answers arrive on the next frame as they do at a paced frame rate, whatever the machine's

@@ -11,8 +11,8 @@
 
 namespace eng::test {
 
-/// The TLS library is already in the process (libcurl uses it), so its functions are looked up at run time
-/// and the test programs need no link of their own. Available() is false when a function is missing.
+/// The TLS library is opened and its functions are looked up at run time, so the test programs need no link
+/// of their own. Available() is false when the library or a function is missing.
 class SelfSignedTls {
 public:
     SelfSignedTls() {
@@ -77,7 +77,8 @@ private:
     X(EVP_PKEY_Q_keygen)                                                                                     \
     X(EVP_PKEY_free)                                                                                         \
     X(X509_new)                                                                                              \
-    X(X509_free) X(X509_set_version) X(X509_get_serialNumber) X(ASN1_INTEGER_set) X(X509_getm_notBefore)     \
+    X(X509_free)                                                                                             \
+    X(X509_set_version) X(X509_get_serialNumber) X(ASN1_INTEGER_set) X(X509_getm_notBefore)                  \
         X(X509_getm_notAfter) X(X509_gmtime_adj) X(X509_set_pubkey) X(X509_get_subject_name)                 \
             X(X509_NAME_add_entry_by_txt) X(X509_set_issuer_name) X(X509V3_set_ctx) X(X509V3_EXT_conf_nid)   \
                 X(X509_add_ext) X(X509_EXTENSION_free) X(X509_sign) X(EVP_sha256) X(TLS_server_method)       \
@@ -89,9 +90,12 @@ private:
         QH_TLS_FUNCTIONS(QH_TLS_DECLARE)
     };
 #define QH_TLS_LOAD(fn)                                                                                      \
-    _.fn = reinterpret_cast<decltype(&::fn)>(dlsym(RTLD_DEFAULT, #fn));                                      \
+    _.fn = reinterpret_cast<decltype(&::fn)>(dlsym(library, #fn));                                           \
     if (!_.fn) return false;
     bool LoadFunctions() {
+        // Found through the TLS library's handle, the crypto library it depends on answers too.
+        void* library = dlopen("libssl.so.3", RTLD_NOW | RTLD_LOCAL);
+        if (!library) return false;
         QH_TLS_FUNCTIONS(QH_TLS_LOAD)
         return true;
     }

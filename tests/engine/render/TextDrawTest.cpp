@@ -173,6 +173,52 @@ TEST_F(TextDrawTest, GlyphCacheRasterisesOnce) {
     EXPECT_NE(cache.Generation(), generation);
 }
 
+TEST_F(TextDrawTest, GlyphCacheStartsWithAShortPageAndPutsTallGlyphsOnFullOnes) {
+    GlyphCache cache(renderer->Native());
+    FontFace face = fonts.DefaultFace();
+    const GlyphCache::Entry* small = cache.Get(fonts, face, 32, U'A');
+    ASSERT_NE(small, nullptr);
+    ASSERT_EQ(cache.PageCount(), 1);
+    EXPECT_EQ(cache.PageHeight(0), GlyphCache::FIRST_PAGE_HEIGHT);
+    const GlyphCache::Entry* tall = cache.Get(fonts, face, 400, U'A');
+    ASSERT_NE(tall, nullptr);
+    ASSERT_GT(tall->src.h, GlyphCache::FIRST_PAGE_HEIGHT);
+    EXPECT_EQ(tall->page, 1);
+    EXPECT_EQ(cache.PageHeight(1), GlyphCache::PAGE_SIZE);
+}
+
+TEST_F(TextDrawTest, GlyphsOfTheShortFirstPageAndOfAFullPageDrawAsRasterised) {
+    renderer = Renderer::CreateHeadless(600, 700);
+    ASSERT_NE(renderer, nullptr);
+    // The small glyph makes the short first page; the tall one goes to a full page. Drawn at scale 1, each
+    // lights about as many pixels as its bitmap has ink: a page read with another page's height would
+    // stretch part of it over the quad.
+    for (int size : {40, 400, 40}) {
+        GlyphBitmap bitmap = fonts.RenderGlyph(fonts.DefaultFace(), size, U'T');
+        ASSERT_NE(bitmap.surface, nullptr);
+        SDL_Surface* s = bitmap.surface.get();
+        int bitmapInk = 0;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                Uint8 r, g, b, a;
+                Uint32 pixel = static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+                SDL_GetRGBA(pixel, s->format, &r, &g, &b, &a);
+                if (a > 60) ++bitmapInk;
+            }
+        renderer->BeginFrame(Color::Black());
+        TextSettings settings;
+        settings.fontSize = size;
+        settings.boxSize = {600, 600};
+        TextLayout layout;
+        layout.Build(fonts, "T", settings);
+        TextDraw at;
+        at.origin = {0, 50};
+        renderer->DrawText(layout, at);
+        Ink ink = FindInk(renderer->ReadPixels());
+        EXPECT_NEAR(ink.count, bitmapInk, bitmapInk * 0.25) << size;
+    }
+}
+
 TEST_F(TextDrawTest, AnOutlineRimsTheGlyphsInItsColourUnderTheText) {
     TextLayout layout = Layout("H");
     TextDraw at;
