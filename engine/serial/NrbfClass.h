@@ -792,8 +792,12 @@ template <NrbfMapLike Map> struct NrbfCodec<Map> {
 
     static bool Write(const Map& map, NrbfValue& out, NrbfWriteContext& ctx) {
         size_t count = 0;
-        for (auto it = map.begin(); it != map.end(); ++it)
-            ++count;
+        if constexpr (requires { map.size(); }) {
+            count = size_t(map.size());
+        } else {
+            for (auto it = map.begin(); it != map.end(); ++it)
+                ++count;
+        }
         if (count > size_t(INT32_MAX / 2)) return ctx.Fail("dictionary too large");
         const uint32_t comparer = ComparerNode(ctx);
         const auto n = int32_t(count);
