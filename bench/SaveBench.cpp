@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,10 +30,12 @@
 
 namespace {
 
-/// The thread's CPU time (user and system) in microseconds.
-double CpuUs(const rusage& usage) {
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+/// The thread's CPU time (user and system) in microseconds, to the nanosecond the kernel keeps (the split
+/// into user and system time that rusage gives is sampled at timer ticks).
+double ThreadCpuUs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
 }
 
 /// A generator with a chest lock, a battery and a bubble: the largest item a cell can hold.
@@ -99,19 +102,29 @@ void BM_SaveAllRecordsMainThread(benchmark::State& state) {
     // The key-value store as the game fills it: settings, tutorial flags, ad and analytics counters.
     for (int i = 0; i < 120; ++i)
         eng::KeyValueStore::SetString("key_" + std::to_string(i), "value of entry " + std::to_string(i));
+    // The game's first save of a session fills each record's graph; later saves (every few seconds of play,
+    // and the one on a loss of focus) overwrite it. The timed saves are those; the first one's CPU time is
+    // reported apart.
+    const double coldStart = ThreadCpuUs();
+    PrefSystem::SaveAll(true);
+    eng::KeyValueStore::Save();
+    const double coldCpuUs = ThreadCpuUs() - coldStart;
+    PrefSystem::WaitForWrites();
+    eng::KeyValueStore::WaitForWrites();
     double maxUs = 0, maxCpuUs = 0;
     long faults = 0;
     for (auto _ : state) {
         rusage before{}, after{};
         getrusage(RUSAGE_THREAD, &before);
+        const double cpuStart = ThreadCpuUs();
         auto start = std::chrono::steady_clock::now();
         PrefSystem::SaveAll(true);
         eng::KeyValueStore::Save();
         maxUs = std::max(
             maxUs,
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        maxCpuUs = std::max(maxCpuUs, ThreadCpuUs() - cpuStart);
         getrusage(RUSAGE_THREAD, &after);
-        maxCpuUs = std::max(maxCpuUs, CpuUs(after) - CpuUs(before));
         faults += after.ru_minflt - before.ru_minflt;
         state.PauseTiming();
         PrefSystem::WaitForWrites();
@@ -120,6 +133,7 @@ void BM_SaveAllRecordsMainThread(benchmark::State& state) {
     }
     state.counters["max_us"] = maxUs;
     state.counters["max_cpu_us"] = maxCpuUs;
+    state.counters["first_cpu_us"] = coldCpuUs;
     state.counters["faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SaveAllRecordsMainThread)->Unit(benchmark::kMicrosecond);

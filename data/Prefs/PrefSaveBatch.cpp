@@ -1,10 +1,24 @@
 #include "data/Prefs/PrefSaveBatch.h"
 
 #include <latch>
+#include <utility>
 
 #include "data/Prefs/PrefIO.h"
 #include "engine/async/WorkerPool.h"
 #include "engine/serial/NrbfWriter.h"
+
+eng::NrbfGraph PrefWriteLane::TakeGraph() {
+    std::lock_guard lock(_graphMutex);
+    return std::exchange(_graph, {});
+}
+
+void PrefWriteLane::GiveBackGraph(eng::NrbfGraph graph) {
+    {
+        std::lock_guard lock(_graphMutex);
+        std::swap(_graph, graph);
+    }
+    // A graph of an older save still kept is freed here, outside the lock.
+}
 
 std::vector<PrefSaveBatch::Outcome>
 PrefSaveBatch::Write(eng::WorkerPool* pool, const std::function<void(const std::string&)>& hook) {
@@ -15,8 +29,7 @@ PrefSaveBatch::Write(eng::WorkerPool* pool, const std::function<void(const std::
         outcomes[i] = {entry.key, entry.snapshot, {}};
         std::vector<uint8_t>& plain = entry.lane->plain;
         std::string error = eng::NrbfWriter::WriteInto(entry.graph, plain);
-        // The graph is freed here too, off the main thread.
-        entry.graph = {};
+        entry.lane->GiveBackGraph(std::move(entry.graph));
         if (!error.empty())
             outcomes[i].failure = "[PrefIO] Serialize Error: " + error;
         else if (auto staged = PrefIO::StageFile(entry.key, plain); !staged)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,23 @@ class WorkerPool;
 }
 
 /// What the writers keep for one record across saves.
-struct PrefWriteLane {
+class PrefWriteLane {
+public:
     /// The file found at load was unreadable: it is kept aside before it is first replaced.
     std::atomic<bool> keepDamagedAside{false};
     /// The record's stream, kept between saves so its capacity is reused. Saves are written one after
     /// another, so only one stager at a time touches it.
     std::vector<uint8_t> plain;
+
+    /// The graph of an earlier save, for the next snapshot to overwrite (its nodes, value vectors and texts
+    /// are reused, so a save of an unchanged record allocates next to nothing); empty while none is back.
+    eng::NrbfGraph TakeGraph();
+    /// Hands a graph back once its bytes are made (any thread).
+    void GiveBackGraph(eng::NrbfGraph graph);
+
+private:
+    std::mutex _graphMutex;
+    eng::NrbfGraph _graph;
 };
 
 /// Every record's file is written and synced beside its old one first; only when all are staged are they

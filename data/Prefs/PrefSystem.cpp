@@ -211,14 +211,15 @@ void PrefSystem::SaveRecords(const std::vector<std::string>& keys, bool forceSav
         Slot& slot = it->second;
         if (!forceSave && !slot.dirty) continue;
         slot.data->Flush();
-        auto graph = slot.type->snapshot(*slot.data);
-        if (!graph) {
+        eng::NrbfGraph graph = slot.lane->TakeGraph();
+        if (std::string error = slot.type->snapshot(*slot.data, graph); !error.empty()) {
             // Nothing was handed to the writer: the record stays dirty.
-            eng::Log::Error("[PrefIO] Serialize Error: " + graph.Error());
+            eng::Log::Error("[PrefIO] Serialize Error: " + error);
+            slot.lane->GiveBackGraph(std::move(graph));
             continue;
         }
         slot.dirty = false;
-        batch->Add({key, std::move(graph).Value(), ++slot.lastSnapshot, slot.lane});
+        batch->Add({key, std::move(graph), ++slot.lastSnapshot, slot.lane});
     }
     if (batch->Empty()) return;
     StartWriters();

@@ -4,13 +4,14 @@
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
+#include <utility>
 
 namespace eng {
 
@@ -139,6 +140,22 @@ void KeyValueTable::Delete(std::string_view key) {
     _changed = true;
 }
 
+void KeyValueTable::CopyFrom(const KeyValueTable& other) {
+    _fileName = other._fileName;
+    _changed = other._changed;
+    const bool sameKeys =
+        _entries.size() == other._entries.size() &&
+        std::equal(_entries.begin(), _entries.end(), other._entries.begin(),
+                   [](const auto& mine, const auto& theirs) { return mine.first == theirs.first; });
+    if (!sameKeys) {
+        _entries = other._entries;
+        return;
+    }
+    auto it = _entries.begin();
+    for (const auto& entry : other._entries)
+        (it++)->second = entry.second;
+}
+
 void KeyValueTable::DeleteAll() {
     _changed = _changed || !_entries.empty();
     _entries.clear();
@@ -160,10 +177,11 @@ public:
         if (_thread.joinable()) _thread.join();
     }
 
-    void Write(KeyValueTable table) {
+    void Write(const KeyValueTable& table) {
         {
             std::unique_lock lock(_mutex);
-            _pending = std::move(table);
+            _pending.CopyFrom(table);
+            _hasPending = true;
             if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
         }
         _wake.notify_all();
@@ -171,7 +189,7 @@ public:
 
     Status Wait() {
         std::unique_lock lock(_mutex);
-        _idle.wait(lock, [&] { return !_pending && !_busy; });
+        _idle.wait(lock, [&] { return !_hasPending && !_busy; });
         return _last;
     }
 
@@ -179,13 +197,14 @@ private:
     void Run() {
         std::unique_lock lock(_mutex);
         while (true) {
-            _wake.wait(lock, [&] { return _pending || _stopping; });
-            if (!_pending) return;
-            KeyValueTable next = std::move(*_pending);
-            _pending.reset();
+            _wake.wait(lock, [&] { return _hasPending || _stopping; });
+            if (!_hasPending) return;
+            // The table written last time becomes the next copy's target, whose entries it overwrites.
+            std::swap(_pending, _writing);
+            _hasPending = false;
             _busy = true;
             lock.unlock();
-            Status written = WriteTable(next.FileName(), next.Serialize());
+            Status written = WriteTable(_writing.FileName(), _writing.Serialize());
             lock.lock();
             _busy = false;
             _last = written;
@@ -196,7 +215,9 @@ private:
     std::mutex _mutex;
     std::condition_variable _wake;
     std::condition_variable _idle;
-    std::optional<KeyValueTable> _pending;
+    KeyValueTable _pending;
+    bool _hasPending = false;
+    KeyValueTable _writing;
     bool _busy = false;
     bool _stopping = false;
     Status _last;

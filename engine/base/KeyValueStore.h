@@ -27,6 +27,9 @@ public:
     bool Changed() const { return _changed; }
     /// The entries as they are now were given to a writer.
     void MarkHandedOver() { _changed = false; }
+    /// Becomes a copy of the other table. When both hold the same keys, as two saves of one store mostly do,
+    /// only the values are assigned, reusing this table's entries and texts.
+    void CopyFrom(const KeyValueTable& other);
 
     /// The entry's value, or the fallback when there is none or it holds another type.
     int GetInt(std::string_view key, int fallback = 0) const;

@@ -1,6 +1,8 @@
 #include "engine/serial/NrbfClass.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace eng {
 namespace {
@@ -73,6 +75,65 @@ size_t NrbfCollectionCapacity(size_t count) {
     while (capacity < count)
         capacity *= 2;
     return capacity;
+}
+
+void NrbfSharedNodes::Reserve(size_t count) {
+    // At most half full, so probes stay short.
+    size_t size = 16;
+    while (size < count * 2)
+        size *= 2;
+    if (size <= _slots.size()) return;
+    std::vector<Slot> old = std::exchange(_slots, std::vector<Slot>(size));
+    for (const Slot& slot : old) {
+        if (slot.object) _slots[SlotOf(slot.object)] = slot;
+    }
+}
+
+size_t NrbfSharedNodes::SlotOf(const void* object) const {
+    const size_t mask = _slots.size() - 1;
+    // Fibonacci hashing of the address: objects of one allocator are spread over the table.
+    size_t i = size_t((uint64_t(reinterpret_cast<uintptr_t>(object)) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (_slots[i].object && _slots[i].object != object)
+        i = (i + 1) & mask;
+    return i;
+}
+
+uint32_t* NrbfSharedNodes::Find(const void* object) {
+    if (_slots.empty()) return nullptr;
+    Slot& slot = _slots[SlotOf(object)];
+    return slot.object ? &slot.node : nullptr;
+}
+
+void NrbfSharedNodes::Insert(const void* object, uint32_t node) {
+    if ((_count + 1) * 2 > _slots.size()) Reserve(std::max(_count + 1, _expected));
+    _slots[SlotOf(object)] = {object, node};
+    ++_count;
+}
+
+uint32_t NrbfWriteContext::AddObject(const std::shared_ptr<const NrbfClassInfo>& cls, size_t count) {
+    const uint32_t node = used++;
+    if (node == graph.nodes.size()) graph.nodes.emplace_back(std::in_place_type<NrbfObject>);
+    NrbfObject* obj = std::get_if<NrbfObject>(&graph.nodes[node]);
+    if (!obj) obj = &graph.nodes[node].emplace<NrbfObject>();
+    // The same class as last time costs no reference count change.
+    if (obj->cls != cls) obj->cls = cls;
+    obj->values.resize(count);
+    return node;
+}
+
+uint32_t NrbfWriteContext::AddArray(const NrbfType& element, size_t count) {
+    const uint32_t node = used++;
+    if (node == graph.nodes.size()) graph.nodes.emplace_back(std::in_place_type<NrbfArray>);
+    NrbfArray* array = std::get_if<NrbfArray>(&graph.nodes[node]);
+    if (!array) array = &graph.nodes[node].emplace<NrbfArray>();
+    if (array->element != element) array->element = element;
+    array->items.resize(count);
+    return node;
+}
+
+void NrbfWriteContext::Finish(uint32_t root) {
+    graph.nodes.erase(graph.nodes.begin() + used, graph.nodes.end());
+    graph.root = root;
 }
 
 NrbfReadContext::NrbfReadContext(const NrbfGraph& g) : graph(g), inProgress(g.nodes.size(), false) {

@@ -58,6 +58,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -83,14 +84,42 @@ int32_t NrbfDictionaryHashSize(int32_t count);
 /// The capacity .NET's List and Stack have after `count` additions to a new one (0, then 4, 8, 16 ...).
 size_t NrbfCollectionCapacity(size_t count);
 
-/// State of one conversion from C++ objects to a graph.
+/// The node each shared object was written as: an open-addressing table, so a conversion of many shared
+/// objects allocates once instead of once per object.
+class NrbfSharedNodes {
+public:
+    /// Room for this many objects without growing.
+    void Reserve(size_t count);
+    /// About this many objects are expected: the table is made that large at the first insertion.
+    void Expect(size_t count) { _expected = count; }
+    /// The node recorded for the object, or nullptr.
+    uint32_t* Find(const void* object);
+    /// Records the object (not recorded yet) with this node.
+    void Insert(const void* object, uint32_t node);
+
+private:
+    struct Slot {
+        const void* object = nullptr;
+        uint32_t node = 0;
+    };
+    size_t SlotOf(const void* object) const;
+    std::vector<Slot> _slots;
+    size_t _count = 0;
+    size_t _expected = 0;
+};
+
+/// State of one conversion from C++ objects to a graph. The graph may come with the nodes of an earlier
+/// conversion: their slots are overwritten in order, reusing their storage (value vectors, texts), and the
+/// ones left over are dropped at the end, so a record saved again and again stops allocating.
 struct NrbfWriteContext {
     static constexpr int MAX_DEPTH = 64;
     NrbfGraph graph;
+    /// Nodes of this conversion: graph.nodes[0, used).
+    uint32_t used = 0;
     /// Node of each shared object written (UINT32_MAX while its members are being written).
-    std::unordered_map<const void*, uint32_t> shared;
+    NrbfSharedNodes shared;
     /// One comparer object per comparer class, shared by all dictionaries, as .NET does.
-    std::map<std::string, uint32_t> comparers;
+    std::vector<std::pair<const NrbfClassInfo*, uint32_t>> comparers;
     int depth = 0;
     std::string error;
     bool located = false;
@@ -99,6 +128,17 @@ struct NrbfWriteContext {
         if (error.empty()) error = std::move(message);
         return false;
     }
+
+    /// A new object node of this class with `count` values. Values left from an earlier conversion stay until
+    /// the caller assigns every one. The values' buffer does not move while later nodes are added, so the
+    /// caller may write into it across nested writes.
+    uint32_t AddObject(const std::shared_ptr<const NrbfClassInfo>& cls, size_t count);
+    /// A new array node of `count` items, on the same terms as AddObject.
+    uint32_t AddArray(const NrbfType& element, size_t count);
+    NrbfObject& Object(uint32_t node) { return std::get<NrbfObject>(graph.nodes[node]); }
+    NrbfArray& Array(uint32_t node) { return std::get<NrbfArray>(graph.nodes[node]); }
+    /// Ends a conversion whose root is this node: drops the nodes an earlier conversion left beyond it.
+    void Finish(uint32_t root);
 };
 
 /// State of one conversion from a graph to C++ objects.
@@ -216,17 +256,18 @@ bool ReadElements(std::vector<E>& out, const NrbfArray& array, size_t count, Nrb
 /// An array node of `capacity` slots holding the elements, spare slots padded as .NET leaves them.
 template <class E>
 bool WriteElements(const std::vector<E>& in, size_t capacity, NrbfWriteContext& ctx, NrbfValue& out) {
-    NrbfArray array{NrbfCodec<E>::Type(), {}};
-    array.items.resize(capacity);
+    const uint32_t node = ctx.AddArray(NrbfCodec<E>::Type(), capacity);
+    NrbfValue* items = ctx.Array(node).items.data();
     for (size_t i = 0; i < in.size(); ++i) {
-        if (!NrbfCodec<E>::Write(in[i], array.items[i], ctx)) return false;
+        if (!NrbfCodec<E>::Write(in[i], items[i], ctx)) return false;
     }
-    if (NrbfCodec<E>::PadWithDefault()) {
-        for (size_t i = in.size(); i < capacity; ++i) {
-            if (!NrbfCodec<E>::Write(E{}, array.items[i], ctx)) return false;
-        }
+    for (size_t i = in.size(); i < capacity; ++i) {
+        if (!NrbfCodec<E>::PadWithDefault())
+            items[i] = NrbfNull{};
+        else if (!NrbfCodec<E>::Write(E{}, items[i], ctx))
+            return false;
     }
-    out = ctx.graph.Add(std::move(array));
+    out = NrbfRef{node};
     return true;
 }
 
@@ -258,10 +299,13 @@ template <class E, bool STACK> struct SequenceCodec {
 
     static bool Write(const std::vector<E>& v, NrbfValue& out, NrbfWriteContext& ctx) {
         if (v.size() > size_t(INT32_MAX / 2)) return ctx.Fail("collection too large");
-        NrbfValue items;
-        if (!WriteElements(v, NrbfCollectionCapacity(v.size()), ctx, items)) return false;
+        const uint32_t node = ctx.AddObject(Info(), 3);
+        NrbfValue* values = ctx.Object(node).values.data();
+        if (!WriteElements(v, NrbfCollectionCapacity(v.size()), ctx, values[0])) return false;
         const auto size = int32_t(v.size());
-        out = ctx.graph.Add(NrbfObject{Info(), {std::move(items), size, size}});
+        values[1] = size;
+        values[2] = size;
+        out = NrbfRef{node};
         return true;
     }
 
@@ -398,7 +442,9 @@ template <NrbfDescribedEnum E> struct NrbfCodec<E> {
     }
     static bool PadWithDefault() { return true; }
     static bool Write(const E& v, NrbfValue& out, NrbfWriteContext& ctx) {
-        out = ctx.graph.Add(NrbfObject{Info(), {NrbfValue(static_cast<Underlying>(v))}});
+        const uint32_t node = ctx.AddObject(Info(), 1);
+        ctx.Object(node).values[0] = static_cast<Underlying>(v);
+        out = NrbfRef{node};
         return true;
     }
     static bool Read(E& v, const NrbfValue& in, NrbfReadContext& ctx) {
@@ -479,11 +525,23 @@ public:
     }
 
     SerialResult<NrbfGraph> ToGraph(const T& root) const {
+        NrbfGraph graph;
+        std::string error = ToGraphInto(root, graph);
+        if (!error.empty()) return SerialResult<NrbfGraph>::Failure(std::move(error));
+        return SerialResult<NrbfGraph>::Success(std::move(graph));
+    }
+    /// The graph of root in `graph`, reusing the storage of the nodes it holds from an earlier conversion.
+    /// The failure text, empty when converted; after a failure the graph is only good for converting again.
+    std::string ToGraphInto(const T& root, NrbfGraph& graph) const {
         NrbfWriteContext ctx;
+        ctx.graph = std::move(graph);
+        // An earlier conversion of the same record had no more shared objects than nodes.
+        ctx.shared.Expect(ctx.graph.nodes.size());
         uint32_t node = 0;
-        if (!WriteNode(root, ctx, node)) return SerialResult<NrbfGraph>::Failure(ctx.error);
-        ctx.graph.root = node;
-        return SerialResult<NrbfGraph>::Success(std::move(ctx.graph));
+        const bool written = WriteNode(root, ctx, node);
+        ctx.Finish(node);
+        graph = std::move(ctx.graph);
+        return written ? std::string() : std::move(ctx.error);
     }
     SerialResult<std::vector<uint8_t>> Serialize(const T& root) const {
         auto graph = ToGraph(root);
@@ -515,11 +573,11 @@ public:
     /// Adds the object as a new node (used by codecs).
     bool WriteNode(const T& obj, NrbfWriteContext& ctx, uint32_t& node) const {
         if (ctx.depth >= NrbfWriteContext::MAX_DEPTH) return ctx.Fail("objects nested deeper than 64");
-        const auto& info = Info();
-        node = ctx.graph.Add(NrbfObject{info, {}}).node;
-        std::vector<NrbfValue> values(_state->fields.size());
+        const size_t count = _state->fields.size();
+        node = ctx.AddObject(Info(), count);
+        NrbfValue* values = ctx.Object(node).values.data();
         ++ctx.depth;
-        for (size_t i = 0; i < values.size(); ++i) {
+        for (size_t i = 0; i < count; ++i) {
             if (!_state->fields[i].write(obj, values[i], ctx)) {
                 if (!ctx.located) {
                     ctx.error = Name() + "." + _state->fields[i].name + ": " + ctx.error;
@@ -529,7 +587,6 @@ public:
             }
         }
         --ctx.depth;
-        std::get<NrbfObject>(ctx.graph.nodes[node]).values = std::move(values);
         return true;
     }
 
@@ -649,16 +706,15 @@ template <NrbfDescribed T> struct NrbfCodec<std::shared_ptr<T>> {
             out = NrbfNull{};
             return true;
         }
-        auto known = ctx.shared.find(v.get());
-        if (known != ctx.shared.end()) {
-            if (known->second == UINT32_MAX) return ctx.Fail("reference cycle through " + TypeName());
-            out = NrbfRef{known->second};
+        if (const uint32_t* known = ctx.shared.Find(v.get())) {
+            if (*known == UINT32_MAX) return ctx.Fail("reference cycle through " + TypeName());
+            out = NrbfRef{*known};
             return true;
         }
-        ctx.shared.emplace(v.get(), UINT32_MAX);
+        ctx.shared.Insert(v.get(), UINT32_MAX);
         uint32_t node = 0;
         if (!T::NrbfDescribe().WriteNode(*v, ctx, node)) return false;
-        ctx.shared[v.get()] = node;
+        *ctx.shared.Find(v.get()) = node;
         out = NrbfRef{node};
         return true;
     }
@@ -714,6 +770,10 @@ template <NrbfMapLike Map> struct NrbfCodec<Map> {
         static const std::string name = nrbf_detail::ComparerName<K>();
         return name;
     }
+    static const std::shared_ptr<const NrbfClassInfo>& ComparerInfo() {
+        static const std::shared_ptr<const NrbfClassInfo> info = nrbf_detail::EmptyClass(Comparer());
+        return info;
+    }
     static const std::shared_ptr<const NrbfClassInfo>& Info(bool withPairs) {
         static const auto make = [](bool pairs) {
             NrbfClassInfo info{TypeName(),
@@ -732,31 +792,45 @@ template <NrbfMapLike Map> struct NrbfCodec<Map> {
 
     static bool Write(const Map& map, NrbfValue& out, NrbfWriteContext& ctx) {
         size_t count = 0;
-        for (auto it = map.begin(); it != map.end(); ++it)
-            ++count;
+        if constexpr (requires { map.size(); }) {
+            count = size_t(map.size());
+        } else {
+            for (auto it = map.begin(); it != map.end(); ++it)
+                ++count;
+        }
         if (count > size_t(INT32_MAX / 2)) return ctx.Fail("dictionary too large");
-        auto cmp = ctx.comparers.find(Comparer());
-        if (cmp == ctx.comparers.end()) {
-            const uint32_t node = ctx.graph.Add(NrbfObject{nrbf_detail::EmptyClass(Comparer()), {}}).node;
-            cmp = ctx.comparers.emplace(Comparer(), node).first;
-        }
+        const uint32_t comparer = ComparerNode(ctx);
         const auto n = int32_t(count);
-        if (n == 0) {
-            out = ctx.graph.Add(NrbfObject{Info(false), {int32_t(0), NrbfRef{cmp->second}, int32_t(0)}});
-            return true;
-        }
-        NrbfArray pairs{PairType(), {}};
-        pairs.items.reserve(count);
+        const uint32_t node = ctx.AddObject(Info(n > 0), n > 0 ? 4 : 3);
+        NrbfValue* values = ctx.Object(node).values.data();
+        values[0] = n;
+        values[1] = NrbfRef{comparer};
+        values[2] = NrbfDictionaryHashSize(n);
+        out = NrbfRef{node};
+        if (n == 0) return true;
+        const uint32_t array = ctx.AddArray(PairType(), count);
+        values[3] = NrbfRef{array};
+        NrbfValue* pairs = ctx.Array(array).items.data();
+        size_t i = 0;
         for (const auto& [key, value] : map) {
-            std::vector<NrbfValue> kv(2);
+            const uint32_t pair = ctx.AddObject(PairInfo(), 2);
+            NrbfValue* kv = ctx.Object(pair).values.data();
             if (!NrbfCodec<K>::Write(key, kv[0], ctx) || !NrbfCodec<V>::Write(value, kv[1], ctx))
                 return false;
-            pairs.items.push_back(ctx.graph.Add(NrbfObject{PairInfo(), std::move(kv)}));
+            pairs[i++] = NrbfRef{pair};
         }
-        const NrbfRef array = ctx.graph.Add(std::move(pairs));
-        out = ctx.graph.Add(
-            NrbfObject{Info(true), {n, NrbfRef{cmp->second}, NrbfDictionaryHashSize(n), array}});
         return true;
+    }
+
+    /// The conversion's comparer object of this key type: one per comparer class.
+    static uint32_t ComparerNode(NrbfWriteContext& ctx) {
+        const std::shared_ptr<const NrbfClassInfo>& info = ComparerInfo();
+        for (const auto& [cls, node] : ctx.comparers) {
+            if (cls == info.get() || cls->name == info->name) return node;
+        }
+        const uint32_t node = ctx.AddObject(info, 0);
+        ctx.comparers.emplace_back(info.get(), node);
+        return node;
     }
 
     static bool Read(Map& map, const NrbfValue& in, NrbfReadContext& ctx) {
@@ -801,6 +875,11 @@ template <NrbfDescribed T> SerialResult<std::vector<uint8_t>> NrbfSerialize(cons
 /// thread while the object changes.
 template <NrbfDescribed T> SerialResult<NrbfGraph> NrbfToGraph(const T& root) {
     return T::NrbfDescribe().ToGraph(root);
+}
+/// The same graph in `graph`, reusing the storage an earlier conversion left there (a record saved again and
+/// again). The failure text, empty when converted.
+template <NrbfDescribed T> std::string NrbfToGraphInto(const T& root, NrbfGraph& graph) {
+    return T::NrbfDescribe().ToGraphInto(root, graph);
 }
 
 template <NrbfDescribed T> SerialResult<T> NrbfDeserialize(std::span<const uint8_t> bytes) {

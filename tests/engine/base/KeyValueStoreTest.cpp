@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace eng {
 namespace {
 
@@ -169,6 +172,46 @@ TEST(KeyValueTable, SeparateTablesUseTheirOwnFiles) {
     KeyValueTable reread("one.json");
     reread.Load();
     EXPECT_EQ(reread.GetInt("k"), 1);
+}
+
+// The store's writer copies each save into the table it wrote last time, overwriting values in place when
+// the keys match: whatever that table held must not survive the copy.
+TEST(KeyValueTable, CopyFromGivesTheSourceWhateverTheTargetHeld) {
+    KeyValueTable source("source.json");
+    source.SetInt("a", 1);
+    source.SetString("b", "a text long enough to live outside the string");
+    source.SetFloat("c", 0.5f);
+    struct Case {
+        const char* what;
+        std::function<void(KeyValueTable&)> fill;
+    };
+    const std::vector<Case> cases = {
+        {"empty", [](KeyValueTable&) {}},
+        {"same keys, other types and values",
+         [](KeyValueTable& t) {
+             t.SetString("a", "was a text");
+             t.SetInt("b", 7);
+             t.SetString("c", "another text that is long enough");
+         }},
+        {"fewer keys", [](KeyValueTable& t) { t.SetInt("a", 2); }},
+        {"more keys",
+         [](KeyValueTable& t) {
+             for (const char* key : {"a", "b", "c", "d"})
+                 t.SetInt(key, 3);
+         }},
+        {"other keys",
+         [](KeyValueTable& t) {
+             for (const char* key : {"x", "y", "z"})
+                 t.SetInt(key, 4);
+         }},
+    };
+    for (const Case& c : cases) {
+        KeyValueTable target("target.json");
+        c.fill(target);
+        target.CopyFrom(source);
+        EXPECT_EQ(target.Serialize(), source.Serialize()) << c.what;
+        EXPECT_EQ(target.FileName(), "source.json") << c.what;
+    }
 }
 
 } // namespace

@@ -27,6 +27,10 @@ NrbfGraph FixtureGraph() {
     return Root::NrbfDescribe().ToGraph(fixture::MakeFixture()).Value();
 }
 
+size_t FreshNodeCount(const Root& r) {
+    return Root::NrbfDescribe().ToGraph(r).Value().nodes.size();
+}
+
 /// Writes an edited graph and reads it back as the fixture's root class.
 eng::SerialResult<Root> ThroughStream(const NrbfGraph& g) {
     auto bytes = eng::NrbfWriter::Write(g);
@@ -134,7 +138,7 @@ TEST(NrbfClass, AbsentMembersAreZeroAndUnknownOnesSkipped) {
         cls.members.erase(cls.members.begin() + long(lives));
         values.erase(values.begin() + long(lives));
         cls.members.push_back({"addedLater", NrbfType::String()});
-        values.push_back(std::string("ignored"));
+        values.emplace_back(std::in_place_type<std::string>, "ignored");
     });
     auto back = ThroughStream(g);
     ASSERT_TRUE(back.Ok()) << back.Error();
@@ -205,6 +209,55 @@ TEST(NrbfClass, WriterRefusesWhatTheReaderWouldReject) {
         ASSERT_FALSE(bytes.Ok()) << c.what;
         EXPECT_NE(bytes.Error().find(c.error), std::string::npos) << c.what << ": " << bytes.Error();
         r.sharedA->next->next.reset(); // break the cycle
+    }
+}
+
+// A record saved again and again is converted into the graph of its last save: whatever that graph held
+// (more nodes, other node kinds in a slot, longer texts, a conversion that failed half way) must not show in
+// the new stream.
+TEST(NrbfClass, ConvertingIntoAnEarlierGraphGivesTheFreshStream) {
+    const Root full = fixture::MakeFixture();
+    Root crowded = fixture::MakeFixture();
+    crowded.items = {fixture::MakeItem(2, "two", fixture::Color::Red), crowded.sharedA,
+                     fixture::MakeItem(3, "three", fixture::Color::Blue), crowded.sharedA};
+    Root fewer = crowded;
+    fewer.items.resize(1);
+    Root shrunk = fixture::MakeFixture();
+    shrunk.text = "short";
+    shrunk.item.tags.clear();
+    shrunk.sharedA = shrunk.sharedB = nullptr;
+    shrunk.items = {fixture::MakeItem(1, "one", fixture::Color::Red)};
+    shrunk.counts.clear();
+    shrunk.byId = {{1, shrunk.items[0]}};
+    shrunk.names = {"a much longer name than any before"};
+    Root spoiled = fixture::MakeFixture();
+    spoiled.pointList = {{9, 9}};
+    spoiled.money.text = "1e5";
+    struct Case {
+        const char* what;
+        const Root* earlier;
+        const Root* now;
+    };
+    const Root empty;
+    const std::vector<Case> cases = {
+        {"fewer items", &crowded, &fewer},
+        {"shrunk", &crowded, &shrunk},
+        {"emptied", &full, &empty},
+        {"grown", &empty, &full},
+        {"regrown", &shrunk, &full},
+        {"same again", &full, &full},
+        {"after a failure", &spoiled, &shrunk},
+    };
+    for (const Case& c : cases) {
+        NrbfGraph g;
+        const std::string first = Root::NrbfDescribe().ToGraphInto(*c.earlier, g);
+        EXPECT_EQ(first.empty(), c.earlier != &spoiled) << c.what << ": " << first;
+        ASSERT_EQ(Root::NrbfDescribe().ToGraphInto(*c.now, g), "") << c.what;
+        auto bytes = eng::NrbfWriter::Write(g);
+        ASSERT_TRUE(bytes.Ok()) << c.what << ": " << bytes.Error();
+        EXPECT_EQ(bytes.Value(), Save(*c.now)) << c.what;
+        EXPECT_EQ(g.nodes.size(), FreshNodeCount(*c.now))
+            << c.what << ": nodes of the earlier graph left over";
     }
 }
 

@@ -25,10 +25,11 @@ using Bytes = std::vector<uint8_t>;
 /// The record's object graph as the registry would save it now.
 Bytes PlainOf(const std::string& key) {
     PrefData* record = PrefSystem::Find(key);
-    auto graph = FindPrefType(key)->snapshot(*record);
-    EXPECT_TRUE(graph.Ok()) << key << ": " << graph.Error();
-    if (!graph) return {};
-    auto bytes = eng::NrbfWriter::Write(graph.Value());
+    eng::NrbfGraph graph;
+    const std::string error = FindPrefType(key)->snapshot(*record, graph);
+    EXPECT_EQ(error, "") << key;
+    if (!error.empty()) return {};
+    auto bytes = eng::NrbfWriter::Write(graph);
     EXPECT_TRUE(bytes.Ok()) << key << ": " << bytes.Error();
     return bytes.Ok() ? bytes.Value() : Bytes{};
 }
