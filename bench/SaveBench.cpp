@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <vector>
 
 #include "data/CellData.h"
 #include "data/ItemData.h"
@@ -112,6 +113,7 @@ void BM_SaveAllRecordsMainThread(benchmark::State& state) {
     PrefSystem::WaitForWrites();
     eng::KeyValueStore::WaitForWrites();
     double maxUs = 0, maxCpuUs = 0;
+    std::vector<double> cpuUs;
     long faults = 0;
     for (auto _ : state) {
         rusage before{}, after{};
@@ -123,7 +125,8 @@ void BM_SaveAllRecordsMainThread(benchmark::State& state) {
         maxUs = std::max(
             maxUs,
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-        maxCpuUs = std::max(maxCpuUs, ThreadCpuUs() - cpuStart);
+        cpuUs.push_back(ThreadCpuUs() - cpuStart);
+        maxCpuUs = std::max(maxCpuUs, cpuUs.back());
         getrusage(RUSAGE_THREAD, &after);
         faults += after.ru_minflt - before.ru_minflt;
         state.PauseTiming();
@@ -133,6 +136,11 @@ void BM_SaveAllRecordsMainThread(benchmark::State& state) {
     }
     state.counters["max_us"] = maxUs;
     state.counters["max_cpu_us"] = maxCpuUs;
+    // The save that only one in a hundred exceeds (auto-saves come every few seconds).
+    if (!cpuUs.empty()) {
+        std::sort(cpuUs.begin(), cpuUs.end());
+        state.counters["p99_cpu_us"] = cpuUs[std::min(cpuUs.size() - 1, cpuUs.size() * 99 / 100)];
+    }
     state.counters["first_cpu_us"] = coldCpuUs;
     state.counters["faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }

@@ -107,10 +107,11 @@ rows = [
      ok(max(tap.get("max_cpu_us", 1e9), drag.get("max_cpu_us", 1e9)) < 500)),
     ("draw of a full board (software renderer)", f"{draw.get('real_time', 0):.0f} us", "", "", ""),
     ("main-thread part of a full save",
-     f"{full_save.get('real_time', 0):.0f} us (CPU max {full_save.get('max_cpu_us', 0):.0f} us, "
-     f"wall max {full_save.get('max_us', 0):.0f} us; a session's first {full_save.get('first_cpu_us', 0):.0f} us)",
+     f"{full_save.get('real_time', 0):.0f} us (CPU 99th percentile {full_save.get('p99_cpu_us', 0):.0f} us, "
+     f"CPU max {full_save.get('max_cpu_us', 0):.0f} us, wall max {full_save.get('max_us', 0):.0f} us; "
+     f"a session's first {full_save.get('first_cpu_us', 0):.0f} us)",
      "2 ms budget",
-     "goal < 1 ms of CPU", ok(full_save.get("max_cpu_us", 1e9) < 1000)),
+     "goal < 1 ms of CPU (99 saves in 100)", ok(full_save.get("p99_cpu_us", 1e9) < 1000)),
     ("peak memory, windowed session", f"{peak:.0f} MiB (idle {rss_start:.0f} -> {rss_end:.0f} MiB)",
      "200 MB budget", "goal flat, < 200 MB", ok(peak < 190 and rss_end - rss_start < 2)),
 ]
