@@ -110,24 +110,27 @@ void NrbfSharedNodes::Insert(const void* object, uint32_t node) {
     ++_count;
 }
 
+template <class T> T& NrbfWriteContext::NextNode(uint32_t& node) {
+    node = used++;
+    if (node == graph.nodes.size()) graph.nodes.emplace_back(std::in_place_type<T>);
+    T* slot = std::get_if<T>(&graph.nodes[node]);
+    return slot ? *slot : graph.nodes[node].emplace<T>();
+}
+
 uint32_t NrbfWriteContext::AddObject(const std::shared_ptr<const NrbfClassInfo>& cls, size_t count) {
-    const uint32_t node = used++;
-    if (node == graph.nodes.size()) graph.nodes.emplace_back(std::in_place_type<NrbfObject>);
-    NrbfObject* obj = std::get_if<NrbfObject>(&graph.nodes[node]);
-    if (!obj) obj = &graph.nodes[node].emplace<NrbfObject>();
+    uint32_t node = 0;
+    NrbfObject& obj = NextNode<NrbfObject>(node);
     // The same class as last time costs no reference count change.
-    if (obj->cls != cls) obj->cls = cls;
-    obj->values.resize(count);
+    if (obj.cls != cls) obj.cls = cls;
+    obj.values.resize(count);
     return node;
 }
 
 uint32_t NrbfWriteContext::AddArray(const NrbfType& element, size_t count) {
-    const uint32_t node = used++;
-    if (node == graph.nodes.size()) graph.nodes.emplace_back(std::in_place_type<NrbfArray>);
-    NrbfArray* array = std::get_if<NrbfArray>(&graph.nodes[node]);
-    if (!array) array = &graph.nodes[node].emplace<NrbfArray>();
-    if (array->element != element) array->element = element;
-    array->items.resize(count);
+    uint32_t node = 0;
+    NrbfArray& array = NextNode<NrbfArray>(node);
+    if (array.element != element) array.element = element;
+    array.items.resize(count);
     return node;
 }
 

@@ -139,6 +139,10 @@ struct NrbfWriteContext {
     NrbfArray& Array(uint32_t node) { return std::get<NrbfArray>(graph.nodes[node]); }
     /// Ends a conversion whose root is this node: drops the nodes an earlier conversion left beyond it.
     void Finish(uint32_t root);
+
+private:
+    /// The next node slot as a T: the earlier conversion's node when it is one, else a fresh T.
+    template <class T> T& NextNode(uint32_t& node);
 };
 
 /// State of one conversion from a graph to C++ objects.
